@@ -1,0 +1,320 @@
+#include "mainwindow.h"
+
+#include "engines.h"
+#include "enthalpy.h"
+#include "gdf.h"
+#include "inlet.h"
+#include "inputcheck.h"
+#include "isa.h"
+#include "resultfield.h"
+#include "stationchart.h"
+#include "ui_mainwindow.h"
+
+#include <QApplication>
+#include <QDoubleValidator>
+#include <QLineEdit>
+#include <QRadioButton>
+
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent)
+    , ui(new Ui_MainWindow) {
+    ui->setupUi(this);
+
+    state.kAir = 1.4;
+    state.kGas = 1.33;
+    state.kAb = 1.25;
+    state.RAir = 287.053; // J/(kg K)
+    state.RGas = 287.7;
+    state.cpAir = 1005.0;
+    state.cpGas = 1165.0;
+    state.TStd = 288.15; // K
+    state.L0 = 14.8;     // kg of air per kg of fuel
+    state.Hu = 42900.0;  // kJ/kg
+
+    installValidators();
+    createCalculators();
+}
+
+MainWindow::~MainWindow() {
+    delete ui;
+}
+
+// Non-negative numbers with up to five decimals; larger values such as 1400
+// stay typeable, as the notation is scientific. The C locale keeps "." the
+// decimal point everywhere, as the default texts and the conversion assume.
+void MainWindow::installValidators() {
+    for (int t = 0; t < Ui_MainWindow::tabCount; ++t) {
+        const EngineTab& engine = *engineTabs[t];
+        for (std::size_t i = 0; i < engine.inputs.size(); ++i) {
+            if (!engine.inputs[i].validated)
+                continue;
+            auto* validator = new QDoubleValidator(0.0, 100.0, 5, this);
+            validator->setLocale(QLocale::c());
+            ui->tabs[t].inputs[int(i)]->setValidator(validator);
+        }
+    }
+}
+
+void MainWindow::createCalculators() {
+    isa = new Isa(this);
+    inlet = new Inlet(this);
+    enthalpy = new Enthalpy(this);
+    gdFunction = new GDFunction(this);
+    check = new inputCheck(this);
+
+    connect(this, &MainWindow::send, isa, &Isa::isaCalc);
+    connect(isa, &Isa::sendIsa, this, &MainWindow::getIsa);
+    connect(this, &MainWindow::sendMS, inlet, &Inlet::inletCalc);
+    connect(inlet, &Inlet::sendInlet, this, &MainWindow::getInlet);
+    connect(this, &MainWindow::sendT, enthalpy, &Enthalpy::enthalpyCalc);
+    connect(enthalpy, &Enthalpy::sendEnthalpy, this, &MainWindow::getEnthalpy);
+    connect(this, &MainWindow::sendT, enthalpy, &Enthalpy::enthalpynCalc);
+    connect(enthalpy, &Enthalpy::sendnEnthalpy, this, &MainWindow::getnEnthalpy);
+    connect(this, &MainWindow::sendlambda, gdFunction, &GDFunction::piCalc);
+    connect(gdFunction, &GDFunction::sendpi, this, &MainWindow::getpi);
+    connect(this, &MainWindow::sendlambda, gdFunction, &GDFunction::tauCalc);
+    connect(gdFunction, &GDFunction::sendtau, this, &MainWindow::gettau);
+    connect(this, &MainWindow::sendlambda, gdFunction, &GDFunction::qCalc);
+    connect(gdFunction, &GDFunction::sendq, this, &MainWindow::getq);
+    connect(this, &MainWindow::sendList, check, &inputCheck::setInput);
+    connect(check, &inputCheck::sendList, this, &MainWindow::getList);
+}
+
+void MainWindow::getIsa(double Th, double ph, double a) {
+    state.Tn = Th;
+    state.pn = ph;
+    state.an = a;
+}
+
+void MainWindow::getInlet(double sigmavh0) {
+    state.sigmavh = sigmavh0;
+}
+
+void MainWindow::getEnthalpy(double cpT0) {
+    state.hAir = cpT0;
+}
+
+void MainWindow::getnEnthalpy(double cpnT0) {
+    state.hGas = cpnT0;
+}
+
+void MainWindow::getpi(double pi0) {
+    state.gdPi = pi0;
+}
+
+void MainWindow::gettau(double tau0) {
+    state.gdTau = tau0;
+}
+
+void MainWindow::getq(double q0) {
+    state.gdQ = q0;
+}
+
+void MainWindow::getList(QList<double> values) {
+    inputValues = values;
+}
+
+void MainWindow::atmosphere(double H) {
+    emit send(H);
+}
+
+void MainWindow::inletRecovery(double Mp, bool subsonic) {
+    emit sendMS(Mp, subsonic);
+}
+
+void MainWindow::enthalpies(double T) {
+    emit sendT(T);
+}
+
+void MainWindow::gasDynamics(double lambda, double k) {
+    emit sendlambda(lambda, k);
+}
+
+// The frame of every Run: validation exchange, inputs into the state, the
+// engine's cycle, result fields, station chart, empty exchange lists.
+void MainWindow::run(int tab) {
+    const EngineTab& engine = *engineTabs[tab];
+    const EngineTabWidgets& w = ui->tabs[tab];
+
+    engineType = QLatin1String(engine.engineType);
+    inputTexts.clear();
+    inputValues.clear();
+    inputTexts << engineType;
+    for (const QLineEdit* field : w.inputs)
+        inputTexts << field->text();
+    emit sendList(QList<QString>(inputTexts));
+    for (std::size_t i = 0; i < engine.inputs.size(); ++i)
+        state.*(engine.inputs[i].value) = inputValues.value(int(i));
+
+    if (engine.cycle)
+        engine.cycle(state, *this, subsonicInlet, convergingNozzle);
+
+    for (std::size_t i = 0; i < engine.results.size(); ++i) {
+        const ResultField& f = engine.results[i];
+        showResult(w.results[int(i)], state.*(f.value), f.format, f.precision, f.maxLength);
+    }
+
+    QVector<QString> labels;
+    QVector<double> pressures, temperatures;
+    for (const Station& station : engine.stations) {
+        labels << tr(station.label);
+        pressures << state.*(station.pressure);
+        temperatures << state.*(station.temperature);
+    }
+    drawStationChart(w.chart, tr(engine.pressureName), tr(engine.temperatureName), labels,
+                     pressures, temperatures);
+
+    inputTexts.clear();
+    inputValues.clear();
+}
+
+void MainWindow::on_QPushButton_run_clicked() {
+    run(0);
+}
+
+void MainWindow::on_QPushButton_run_tjab_clicked() {
+    run(1);
+}
+
+void MainWindow::clearInputs(int tab) {
+    for (QLineEdit* field : ui->tabs[tab].inputs)
+        field->setText(QStringLiteral("0.0"));
+}
+
+void MainWindow::on_QPushButton_clear_clicked() {
+    clearInputs(0);
+}
+
+void MainWindow::on_QPushButton_clear_tjab_clicked() {
+    clearInputs(1);
+}
+
+void MainWindow::on_QPushButton_clear_tf_clicked() {
+    clearInputs(2);
+}
+
+void MainWindow::on_QPushButton_clear_tf_3_clicked() {
+    clearInputs(3);
+}
+
+void MainWindow::on_QPushButton_clear_tp_clicked() {
+    clearInputs(4);
+}
+
+void MainWindow::setSubsonicInlet(bool subsonic) {
+    subsonicInlet = subsonic;
+    showSwitches();
+}
+
+void MainWindow::setConvergingNozzle(bool converging) {
+    convergingNozzle = converging;
+    showSwitches();
+}
+
+namespace {
+
+// The flag value that a switch stands for, from its name's choice.
+bool switchValue(const QRadioButton* button) {
+    const QString choice = button->objectName().section(QLatin1Char('_'), 1, 1);
+    return choice == QLatin1String("subsonic") || choice == QLatin1String("con");
+}
+
+// A row of switches shows the flag's value. A lone button is a toggle to the
+// user, so it is set either way; a pair keeps one button checked.
+void showFlag(QRadioButton* const (&buttons)[2], bool flag) {
+    for (QRadioButton* button : buttons)
+        if (button && (switchValue(button) == flag || !buttons[1]))
+            button->setChecked(switchValue(button) == flag);
+}
+
+// A lone switch of a flag that its tab does not read stays checked.
+void keepChecked(QRadioButton* const (&buttons)[2]) {
+    if (buttons[0] && !buttons[1])
+        buttons[0]->setChecked(true);
+}
+
+} // namespace
+
+// The flags are one pair for the whole window: every tab whose calculation
+// reads a flag shows its current value.
+void MainWindow::showSwitches() {
+    for (int t = 0; t < Ui_MainWindow::tabCount; ++t) {
+        const EngineTabWidgets& w = ui->tabs[t];
+        if (engineTabs[t]->readsSubsonicInlet)
+            showFlag(w.inletButtons, subsonicInlet);
+        else
+            keepChecked(w.inletButtons);
+        if (engineTabs[t]->readsConvergingNozzle)
+            showFlag(w.nozzleButtons, convergingNozzle);
+        else
+            keepChecked(w.nozzleButtons);
+    }
+}
+
+void MainWindow::on_radioButton_subsonic_clicked() {
+    setSubsonicInlet(true);
+}
+
+void MainWindow::on_radioButton_supersonic_clicked() {
+    setSubsonicInlet(false);
+}
+
+void MainWindow::on_radioButton_con_clicked() {
+    setConvergingNozzle(true);
+}
+
+void MainWindow::on_radioButton_condiv_clicked() {
+    setConvergingNozzle(false);
+}
+
+void MainWindow::on_radioButton_subsonic_tjab_clicked() {
+    setSubsonicInlet(true);
+}
+
+void MainWindow::on_radioButton_supersonic_tjab_clicked() {
+    setSubsonicInlet(false);
+}
+
+void MainWindow::on_radioButton_condiv_tjab_clicked() {
+    setConvergingNozzle(false);
+}
+
+void MainWindow::on_radioButton_subsonic_tf_clicked() {
+    setSubsonicInlet(true);
+}
+
+void MainWindow::on_radioButton_supersonic_tf_clicked() {
+    setSubsonicInlet(false);
+}
+
+void MainWindow::on_radioButton_con_tf_clicked() {
+    setConvergingNozzle(true);
+}
+
+void MainWindow::on_radioButton_condiv_tf_clicked() {
+    setConvergingNozzle(false);
+}
+
+void MainWindow::on_radioButton_subsonic_tfab_clicked() {
+    setSubsonicInlet(true);
+}
+
+void MainWindow::on_radioButton_supersonic_tfab_clicked() {
+    setSubsonicInlet(false);
+}
+
+void MainWindow::on_radioButton_condiv_tfab_clicked() {
+    setConvergingNozzle(false);
+}
+
+void MainWindow::on_radioButton_subsonic_tp_clicked() {
+    setSubsonicInlet(true);
+}
+
+void MainWindow::on_radioButton_con_tp_clicked() {
+    setConvergingNozzle(true);
+}
+
+void MainWindow::on_actionExit_triggered() {
+    QApplication::quit();
+}

@@ -1,0 +1,393 @@
+#include "ui_mainwindow.h"
+
+#include "engines.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <qcustomplot.h>
+
+#ifndef PYRMOX_SUPPORT_URL
+#define PYRMOX_SUPPORT_URL "https://example.org/pyrmox/support"
+#endif
+
+namespace {
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("MainWindow", text);
+}
+
+// Caption markup to rich text: Greek letters are drawn as Latin letters in
+// the Symbol font, "_" opens a subscript and the text after ", " is the unit.
+QString richCaption(const QString& caption) {
+    static const QString greek = QStringLiteral("αδφηλπσψ");
+    static const QString latin = QStringLiteral("adfhlpsy");
+    QString symbol = caption, subscript, unit;
+    const int comma = symbol.lastIndexOf(QLatin1String(", "));
+    if (comma >= 0) {
+        unit = symbol.mid(comma + 2);
+        symbol.truncate(comma);
+    }
+    const int underscore = symbol.indexOf(QLatin1Char('_'));
+    if (underscore >= 0) {
+        subscript = symbol.mid(underscore + 1);
+        symbol.truncate(underscore);
+    }
+    QString html = QStringLiteral("<html><head/><body><p>");
+    for (const QChar c : symbol) {
+        const int g = greek.indexOf(c);
+        if (g >= 0)
+            html +=
+                QStringLiteral("<span style=\" font-family:'Symbol';\">%1</span>").arg(latin[g]);
+        else
+            html += QString(c).toHtmlEscaped();
+    }
+    if (!subscript.isEmpty())
+        html += QStringLiteral("<span style=\" vertical-align:sub;\">%1</span>")
+                    .arg(subscript.toHtmlEscaped());
+    if (!unit.isEmpty())
+        html += QStringLiteral(", <span style=\" font-style:italic;\">%1</span>")
+                    .arg(unit.toHtmlEscaped());
+    return html + QStringLiteral("</p></body></html>");
+}
+
+QRect rect(const Rect& r) {
+    return QRect(r.x, r.y, r.w, r.h);
+}
+
+constexpr int rowHeight = 29, rowWidth = 131;
+constexpr int inputColumns[] = {30, 200, 370};
+constexpr int resultColumns[] = {20, 170, 320, 470};
+
+// The altitude and Mach-number rows are wider and keep their own places.
+QRect inputRowRect(const char* stem, int column, int y) {
+    if (qstrcmp(stem, "H") == 0)
+        return QRect(40, y, 182, rowHeight);
+    if (qstrcmp(stem, "Mp") == 0)
+        return QRect(270, y, 211, rowHeight);
+    return QRect(inputColumns[column], y, rowWidth, rowHeight);
+}
+
+struct Row {
+    QLabel* caption;
+    QLineEdit* field;
+};
+
+// A caption and its line edit side by side in a small container.
+Row makeRow(QWidget* parent, const QString& stem, const QString& fieldName,
+            const QString& captionName, const QRect& geometry) {
+    auto* box = new QWidget(parent);
+    box->setObjectName(QStringLiteral("row_") + fieldName.mid(int(qstrlen("lineEdit_"))));
+    box->setGeometry(geometry);
+    auto* layout = new QHBoxLayout(box);
+    layout->setSpacing(6);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* caption = new QLabel(box);
+    caption->setObjectName(captionName);
+    caption->setTextFormat(Qt::RichText);
+    layout->addWidget(caption);
+    auto* field = new QLineEdit(box);
+    field->setObjectName(fieldName);
+    field->setAlignment(Qt::AlignCenter);
+    layout->addWidget(field);
+    Q_UNUSED(stem)
+    return {caption, field};
+}
+
+template <class Field> int indexOfStem(const Rows<Field>& fields, const char* stem) {
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        if (qstrcmp(fields[i].stem, stem) == 0)
+            return int(i);
+    return -1;
+}
+
+QRadioButton* makeSwitch(QWidget* parent, QHBoxLayout* layout, const Switch& sw, bool checked) {
+    if (!sw.name)
+        return nullptr;
+    auto* button = new QRadioButton(parent);
+    button->setObjectName(QLatin1String(sw.name));
+    button->setChecked(checked);
+    layout->addWidget(button);
+    return button;
+}
+
+QLabel* makeOptionRow(QWidget* group, const OptionRow& row, QRadioButton* (&buttons)[2]) {
+    auto* box = new QWidget(group);
+    box->setObjectName(QLatin1String(row.captionName) + QStringLiteral("_row"));
+    box->setGeometry(rect(row.geometry));
+    auto* layout = new QHBoxLayout(box);
+    layout->setSpacing(6);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* caption = new QLabel(box);
+    caption->setObjectName(QLatin1String(row.captionName));
+    layout->addWidget(caption);
+    buttons[0] = makeSwitch(box, layout, row.buttons[0], true);
+    buttons[1] = makeSwitch(box, layout, row.buttons[1], false);
+    return caption;
+}
+
+QPushButton* makeButton(QWidget* page, const Button& b) {
+    auto* button = new QPushButton(page);
+    button->setObjectName(QLatin1String(b.name));
+    button->setGeometry(b.x, b.y, 80, 25);
+    return button;
+}
+
+} // namespace
+
+void Ui_MainWindow::setupUi(QMainWindow* MainWindow) {
+    if (MainWindow->objectName().isEmpty())
+        MainWindow->setObjectName(QStringLiteral("MainWindow"));
+    MainWindow->resize(1222, 827);
+
+    const auto action = [MainWindow](const char* name, const char* icon) {
+        auto* a = new QAction(MainWindow);
+        a->setObjectName(QLatin1String(name));
+        if (icon)
+            a->setIcon(QIcon(QLatin1String(icon)));
+        return a;
+    };
+    actionNew = action("actionNew", ":/new.png");
+    actionOpen = action("actionOpen", ":/open.png");
+    actionSave = action("actionSave", ":/save.png");
+    actionSave_as = action("actionSave_as", ":/saveas.png");
+    actionPrint = action("actionPrint", ":/print.png");
+    actionExit = action("actionExit", ":/exit.png");
+    actionHelp = action("actionHelp", nullptr);
+    actionAbout = action("actionAbout", nullptr);
+
+    centralWidget = new QWidget(MainWindow);
+    centralWidget->setObjectName(QStringLiteral("centralWidget"));
+    verticalLayout = new QVBoxLayout(centralWidget);
+    verticalLayout->setSpacing(6);
+    verticalLayout->setContentsMargins(11, 11, 11, 11);
+    verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
+    jet_engine = new QTabWidget(centralWidget);
+    jet_engine->setObjectName(QStringLiteral("jet_engine"));
+    for (int i = 0; i < tabCount; ++i) {
+        setupTab(i, *engineTabs[i]);
+        jet_engine->addTab(tabs[i].page, QString());
+    }
+    verticalLayout->addWidget(jet_engine);
+    MainWindow->setCentralWidget(centralWidget);
+
+    menuBar = new QMenuBar(MainWindow);
+    menuBar->setObjectName(QStringLiteral("menuBar"));
+    menuBar->setGeometry(QRect(0, 0, 1222, 21));
+    menuFile = new QMenu(menuBar);
+    menuFile->setObjectName(QStringLiteral("menuFile"));
+    menuHelp = new QMenu(menuBar);
+    menuHelp->setObjectName(QStringLiteral("menuHelp"));
+    menuAbout = new QMenu(menuBar);
+    menuAbout->setObjectName(QStringLiteral("menuAbout"));
+    MainWindow->setMenuBar(menuBar);
+    statusBar = new QStatusBar(MainWindow);
+    statusBar->setObjectName(QStringLiteral("statusBar"));
+    MainWindow->setStatusBar(statusBar);
+    toolBar = new QToolBar(MainWindow);
+    toolBar->setObjectName(QStringLiteral("toolBar"));
+    MainWindow->addToolBar(Qt::TopToolBarArea, toolBar);
+
+    menuBar->addAction(menuFile->menuAction());
+    menuBar->addAction(menuHelp->menuAction());
+    menuBar->addAction(menuAbout->menuAction());
+    menuFile->addAction(actionNew);
+    menuFile->addAction(actionOpen);
+    menuFile->addAction(actionSave);
+    menuFile->addAction(actionSave_as);
+    menuFile->addAction(actionPrint);
+    menuFile->addSeparator();
+    menuFile->addAction(actionExit);
+    menuHelp->addAction(actionHelp);
+    menuAbout->addAction(actionAbout);
+    for (QAction* a : {actionNew, actionOpen, actionSave, actionSave_as, actionPrint, actionExit})
+        toolBar->addAction(a);
+
+    retranslateUi(MainWindow);
+    jet_engine->setCurrentIndex(0);
+    QMetaObject::connectSlotsByName(MainWindow);
+}
+
+void Ui_MainWindow::setupTab(int index, const EngineTab& engine) {
+    EngineTabWidgets& w = tabs[index];
+    const QString inputSuffix = QLatin1String(engine.inputSuffix);
+    const QString resultSuffix = QLatin1String(engine.resultSuffix);
+
+    w.page = new QWidget();
+    w.page->setObjectName(QLatin1String(engine.page));
+    w.inputGroup = new QGroupBox(w.page);
+    w.inputGroup->setObjectName(QLatin1String(engine.inputGroup));
+    w.inputGroup->setGeometry(rect(engine.inputGroupGeometry));
+    w.picture = new QLabel(w.inputGroup);
+    w.picture->setObjectName(QLatin1String(engine.pictureName));
+    w.picture->setGeometry(rect(engine.pictureGeometry));
+    w.picture->setTextFormat(Qt::RichText);
+
+    // Input rows, line by line; each line's columns from left to right.
+    w.inputCaptions.resize(int(engine.inputs.size()));
+    w.inputs.resize(int(engine.inputs.size()));
+    const auto addInput = [&](int i, const QRect& geometry) {
+        const char* stem = engine.inputs[std::size_t(i)].stem;
+        const Row row =
+            makeRow(w.inputGroup, QLatin1String(stem),
+                    QStringLiteral("lineEdit_%1%2").arg(QLatin1String(stem), inputSuffix),
+                    QStringLiteral("label_%1%2").arg(QLatin1String(stem), resultSuffix), geometry);
+        w.inputCaptions[i] = row.caption;
+        w.inputs[i] = row.field;
+    };
+    for (const RowLine& line : engine.inputRows)
+        for (int c = 0; c < 3; ++c) {
+            const int i = line.stems[c] ? indexOfStem(engine.inputs, line.stems[c]) : -1;
+            if (i >= 0)
+                addInput(i, inputRowRect(line.stems[c], c, line.y));
+        }
+    for (int i = 0; i < w.inputs.size(); ++i) // never leave a field unbuilt
+        if (!w.inputs[i])
+            addInput(i, QRect(0, 0, rowWidth, rowHeight));
+
+    w.inletCaption = makeOptionRow(w.inputGroup, engine.inlet, w.inletButtons);
+    w.nozzleCaption = makeOptionRow(w.inputGroup, engine.nozzle, w.nozzleButtons);
+
+    w.resultGroup = new QGroupBox(w.page);
+    w.resultGroup->setObjectName(QLatin1String(engine.resultGroup));
+    w.resultGroup->setGeometry(rect(engine.resultGroupGeometry));
+    w.chart = new QCustomPlot(w.resultGroup);
+    w.chart->setObjectName(QLatin1String(engine.chartName));
+    w.chart->setGeometry(rect(engine.chartGeometry));
+
+    w.resultCaptions.resize(int(engine.results.size()));
+    w.results.resize(int(engine.results.size()));
+    const auto addResult = [&](int i, QPoint at) {
+        const ResultField& f = engine.results[std::size_t(i)];
+        if (!f.caption) { // written into an input field of the same stem
+            const int input = indexOfStem(engine.inputs, f.stem);
+            w.results[i] = input >= 0 ? w.inputs[input] : nullptr;
+            return;
+        }
+        QWidget* parent = w.resultGroup;
+        if (engine.pageChildRow && qstrcmp(engine.pageChildRow, f.stem) == 0) {
+            parent = w.page; // stands in the result group, belongs to the page
+            at += w.resultGroup->pos();
+        }
+        const QString stem = QLatin1String(f.stem);
+        const Row row =
+            makeRow(parent, stem, QStringLiteral("lineEdit_%1%2").arg(stem, resultSuffix),
+                    QStringLiteral("label_%1%2").arg(stem, resultSuffix),
+                    QRect(at, QSize(rowWidth, rowHeight)));
+        w.resultCaptions[i] = row.caption;
+        w.results[i] = row.field;
+    };
+    for (const RowLine& line : engine.resultRows)
+        for (int c = 0; c < 4; ++c) {
+            const int i = line.stems[c] ? indexOfStem(engine.results, line.stems[c]) : -1;
+            if (i >= 0)
+                addResult(i, QPoint(resultColumns[c], line.y));
+        }
+    for (int i = 0; i < w.results.size(); ++i)
+        if (!w.results[i] && engine.results[std::size_t(i)].caption)
+            addResult(i, QPoint(0, 0));
+    for (int i = 0; i < w.results.size(); ++i) {
+        const int maxLength = engine.results[std::size_t(i)].maxLength;
+        if (w.resultCaptions[i] && maxLength > 0)
+            w.results[i]->setMaxLength(maxLength);
+    }
+
+    w.link = new QLabel(w.resultGroup);
+    w.link->setObjectName(QLatin1String(engine.linkName));
+    w.link->setGeometry(rect(engine.linkGeometry));
+    w.link->setTextFormat(Qt::RichText);
+    w.link->setOpenExternalLinks(true);
+    w.link->setTextInteractionFlags(Qt::TextBrowserInteraction);
+
+    w.run = makeButton(w.page, engine.run);
+    w.clear = makeButton(w.page, engine.clear);
+}
+
+void Ui_MainWindow::retranslateUi(QMainWindow* MainWindow) {
+    MainWindow->setWindowTitle(tr("Korvane (Pyrmox)"));
+    const auto texts = [](QAction* a, const char* text, const char* shortcut) {
+        a->setText(tr(text));
+        a->setShortcut(QKeySequence(tr(shortcut)));
+    };
+    texts(actionNew, "&New", "Ctrl+N");
+    texts(actionOpen, "&Open", "Ctrl+O");
+    texts(actionSave, "&Save", "Ctrl+S");
+    texts(actionSave_as, "Sa&ve as", "Ctrl+V");
+    texts(actionPrint, "&Print", "Ctrl+P");
+    texts(actionExit, "&Exit", "Ctrl+E");
+    texts(actionHelp, "&Help", "Ctrl+H");
+    actionHelp->setToolTip(tr("&Help"));
+    texts(actionAbout, "&About", "Ctrl+A");
+
+    jet_engine->setToolTip(tr("turbojet"));
+    for (int i = 0; i < tabCount; ++i) {
+        retranslateTab(i, *engineTabs[i]);
+        jet_engine->setTabText(i, tr(engineTabs[i]->tabText));
+        jet_engine->setTabToolTip(i, tr(engineTabs[i]->pageTooltip));
+    }
+
+    menuFile->setTitle(tr("&File"));
+    menuHelp->setTitle(tr("&Help"));
+    menuAbout->setTitle(tr("&About"));
+    toolBar->setWindowTitle(tr("toolBar"));
+}
+
+void Ui_MainWindow::retranslateTab(int index, const EngineTab& engine) {
+    EngineTabWidgets& w = tabs[index];
+    w.inputGroup->setTitle(tr("Input data"));
+    w.resultGroup->setTitle(tr("Result"));
+    w.picture->setText(
+        QStringLiteral("<html><head/><body><p><img src=\"%1\" width=\"450\"/></p></body></html>")
+            .arg(QLatin1String(engine.image)));
+
+    for (int i = 0; i < w.inputs.size(); ++i) {
+        const InputField& f = engine.inputs[std::size_t(i)];
+        w.inputCaptions[i]->setText(richCaption(tr(f.caption)));
+        w.inputCaptions[i]->setToolTip(tr(f.tooltip));
+        w.inputs[i]->setText(tr(f.defaultText));
+    }
+    for (int i = 0; i < w.results.size(); ++i) {
+        const ResultField& f = engine.results[std::size_t(i)];
+        if (!w.resultCaptions[i])
+            continue;
+        w.resultCaptions[i]->setText(richCaption(tr(f.caption)));
+        w.resultCaptions[i]->setToolTip(tr(f.tooltip));
+    }
+
+    w.inletCaption->setText(tr("Inlet type"));
+    w.inletCaption->setToolTip(tr("inlet type"));
+    w.nozzleCaption->setText(tr("Nozzle type"));
+    w.nozzleCaption->setToolTip(tr("nozzle type"));
+    for (int b = 0; b < 2; ++b) {
+        if (w.inletButtons[b])
+            w.inletButtons[b]->setText(tr(engine.inlet.buttons[b].text));
+        if (w.nozzleButtons[b])
+            w.nozzleButtons[b]->setText(tr(engine.nozzle.buttons[b].text));
+    }
+
+    w.link->setText(QStringLiteral("<html><head/><body><p><a href=\"%1\"><span style=\" "
+                                   "text-decoration: underline; color:#0000ff;\">%2</span></a>"
+                                   "</p></body></html>")
+                        .arg(QStringLiteral(PYRMOX_SUPPORT_URL).toHtmlEscaped(),
+                             tr("Support project").toHtmlEscaped()));
+
+    w.run->setText(tr(engine.run.text));
+    w.run->setToolTip(tr("run calculation"));
+    w.run->setShortcut(QKeySequence(tr(engine.run.shortcut)));
+    w.clear->setText(tr(engine.clear.text));
+    w.clear->setToolTip(tr("clear input data"));
+    w.clear->setShortcut(QKeySequence(tr(engine.clear.shortcut)));
+}

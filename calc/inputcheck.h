@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+// Turns the input texts of a Run into numbers, warns about every number out of
+// its range and always replies with all of them.
+class inputCheck : public QObject {
+    Q_OBJECT
+
+public:
+    using MessageSink = std::function<void(const QString&)>;
+
+    explicit inputCheck(QObject* parent = nullptr);
+
+    // Where the warnings go; an empty sink brings back the modal information box.
+    void setMessageSink(MessageSink sink);
+
+public slots:
+    // Element 0 is the engine type name, the input texts follow in field order.
+    void setInput(QList<QString> inputList);
+
+signals:
+    void sendList(QList<double>);
+
+private:
+    void showMessage(const QString& message) const;
+
+    QString engineType;
+    QList<double> values; // the outgoing list, empty between calls
+    MessageSink messageSink;
+};

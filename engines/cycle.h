@@ -1,0 +1,37 @@
+#pragma once
+
+#include "calcstate.h"
+
+// Cycle steps that several engines share. Each reads and writes the named
+// values of the state and asks for properties through the request interface.
+namespace cycle {
+
+// Critical pressure ratio of a converging nozzle and the static-to-total
+// pressure ratio in its choked exit, both for the combustion gas.
+inline constexpr double criticalPressureRatio = 1.85;
+inline constexpr double chokedStaticRatio = 0.54;
+
+// Velocity coefficient of the flight speed, from the Mach number.
+double flightLambda(const CalcState& s);
+
+// Compressor from the inlet state (pin, Tin): pk, Tk.
+void compressor(CalcState& s, double pin, double Tin);
+
+// Combustion chamber: pg and the fuel-air ratio gT from the heat balance,
+// with the four enthalpy requests at Tg, Tk, Tg and TStd.
+void combustionChamber(CalcState& s, PropertyRequests& r);
+
+// Pressure ratio of a turbine that drives the compressor on one shaft, the
+// cooling air taken out of its flow.
+double singleShaftTurbineRatio(const CalcState& s);
+
+// Total temperature behind a turbine of efficiency kpd and pressure ratio pi.
+double turbineExitTemperature(double Tin, double kpd, double pi, double k);
+
+// Isentropic exit velocity coefficient of a nozzle fully expanded to pisInv.
+double expandedLambda(double pisInv, double k);
+
+// Static sea level: where the engine-mass estimate applies (exact zeros).
+bool staticSeaLevel(const CalcState& s);
+
+} // namespace cycle
