@@ -177,6 +177,11 @@ void Ui_MainWindow::setupUi(QMainWindow* MainWindow) {
     verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
     jet_engine = new QTabWidget(centralWidget);
     jet_engine->setObjectName(QStringLiteral("jet_engine"));
+    // The tabs place their widgets at fixed pixel positions, sized for an
+    // 8-point text.
+    QFont pageFont = jet_engine->font();
+    pageFont.setPointSize(8);
+    jet_engine->setFont(pageFont);
     for (int i = 0; i < tabCount; ++i) {
         setupTab(i, *engineTabs[i]);
         jet_engine->addTab(tabs[i].page, QString());

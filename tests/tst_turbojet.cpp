@@ -210,6 +210,15 @@ private slots:
         QCOMPARE(f.field("lineEdit_pk")->text(), QStringLiteral("621892"));
         QCOMPARE(f.w.findChild<QCustomPlot*>("graph")->graphCount(), 2);
 
+        // Afterburner exit below ambient pressure: the nozzle has no solution,
+        // while the thermal efficiency depends on the compressor alone.
+        f.run("QPushButton_run_tjab", {{"lineEdit_sigmaf_tjab", "0.3"}}, {});
+        QVERIFY(f.w.state.pf < f.w.state.pn);
+        for (const char* name : {"lineEdit_Cs_tjab", "lineEdit_Pud_tjab", "lineEdit_P_tjab",
+                                 "lineEdit_kpde_tjab", "lineEdit_kpdp_tjab", "lineEdit_kpdo_tjab"})
+            QCOMPARE(f.field(name)->text(), QStringLiteral("nan"));
+        QCOMPARE(f.field("lineEdit_kpdter_tjab")->text(), QStringLiteral("0.40"));
+
         // No fuel when the chamber does not heat: infinite excess air.
         f.run("QPushButton_run",
               {{"lineEdit_sigmaks_tj", "0.95"},
