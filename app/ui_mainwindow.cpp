@@ -87,8 +87,8 @@ struct Row {
 };
 
 // A caption and its line edit side by side in a small container.
-Row makeRow(QWidget* parent, const QString& stem, const QString& fieldName,
-            const QString& captionName, const QRect& geometry) {
+Row makeRow(QWidget* parent, const QString& fieldName, const QString& captionName,
+            const QRect& geometry) {
     auto* box = new QWidget(parent);
     box->setObjectName(QStringLiteral("row_") + fieldName.mid(int(qstrlen("lineEdit_"))));
     box->setGeometry(geometry);
@@ -103,7 +103,6 @@ Row makeRow(QWidget* parent, const QString& stem, const QString& fieldName,
     field->setObjectName(fieldName);
     field->setAlignment(Qt::AlignCenter);
     layout->addWidget(field);
-    Q_UNUSED(stem)
     return {caption, field};
 }
 
@@ -246,10 +245,9 @@ void Ui_MainWindow::setupTab(int index, const EngineTab& engine) {
     w.inputs.resize(int(engine.inputs.size()));
     const auto addInput = [&](int i, const QRect& geometry) {
         const char* stem = engine.inputs[std::size_t(i)].stem;
-        const Row row =
-            makeRow(w.inputGroup, QLatin1String(stem),
-                    QStringLiteral("lineEdit_%1%2").arg(QLatin1String(stem), inputSuffix),
-                    QStringLiteral("label_%1%2").arg(QLatin1String(stem), resultSuffix), geometry);
+        const Row row = makeRow(
+            w.inputGroup, QStringLiteral("lineEdit_%1%2").arg(QLatin1String(stem), inputSuffix),
+            QStringLiteral("label_%1%2").arg(QLatin1String(stem), resultSuffix), geometry);
         w.inputCaptions[i] = row.caption;
         w.inputs[i] = row.field;
     };
@@ -288,10 +286,9 @@ void Ui_MainWindow::setupTab(int index, const EngineTab& engine) {
             at += w.resultGroup->pos();
         }
         const QString stem = QLatin1String(f.stem);
-        const Row row =
-            makeRow(parent, stem, QStringLiteral("lineEdit_%1%2").arg(stem, resultSuffix),
-                    QStringLiteral("label_%1%2").arg(stem, resultSuffix),
-                    QRect(at, QSize(rowWidth, rowHeight)));
+        const Row row = makeRow(parent, QStringLiteral("lineEdit_%1%2").arg(stem, resultSuffix),
+                                QStringLiteral("label_%1%2").arg(stem, resultSuffix),
+                                QRect(at, QSize(rowWidth, rowHeight)));
         w.resultCaptions[i] = row.caption;
         w.results[i] = row.field;
     };

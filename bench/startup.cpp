@@ -2,10 +2,10 @@
 // ./build/pyrmox_startup [bare] constructs and shows the window, lets it
 // paint once, prints the time and resident memory, and quits.
 #include "mainwindow.h"
+#include "resident.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QMainWindow>
 #include <QTimer>
 #include <qcustomplot.h>
@@ -14,19 +14,7 @@
 #include <cstring>
 #include <memory>
 
-static long residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     QElapsedTimer clock;
     clock.start();
     QApplication app(argc, argv);
