@@ -289,6 +289,8 @@ void Ui_MainWindow::setupTab(int index, const EngineTab& engine) {
         const Row row = makeRow(parent, QStringLiteral("lineEdit_%1%2").arg(stem, resultSuffix),
                                 QStringLiteral("label_%1%2").arg(stem, resultSuffix),
                                 QRect(at, QSize(rowWidth, rowHeight)));
+        if (f.maxLength > 0)
+            row.field->setMaxLength(f.maxLength);
         w.resultCaptions[i] = row.caption;
         w.results[i] = row.field;
     };
@@ -301,11 +303,6 @@ void Ui_MainWindow::setupTab(int index, const EngineTab& engine) {
     for (int i = 0; i < w.results.size(); ++i)
         if (!w.results[i] && engine.results[std::size_t(i)].caption)
             addResult(i, QPoint(0, 0));
-    for (int i = 0; i < w.results.size(); ++i) {
-        const int maxLength = engine.results[std::size_t(i)].maxLength;
-        if (w.resultCaptions[i] && maxLength > 0)
-            w.results[i]->setMaxLength(maxLength);
-    }
 
     w.link = new QLabel(w.resultGroup);
     w.link->setObjectName(QLatin1String(engine.linkName));

@@ -29,6 +29,7 @@ int main(int argc, char* argv[]) {
     }
     window->show();
     QTimer::singleShot(0, &app, [&] {
+        window->repaint(); // the first frame, pictures and chart included
         std::printf("%s: %.1f ms to the first paint, %ld KiB resident\n",
                     bare ? "bare window with a plot" : "main window", clock.nsecsElapsed() / 1e6,
                     residentKiB());
