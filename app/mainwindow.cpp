@@ -17,7 +17,7 @@
 
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent)
-    , ui(new Ui_MainWindow) {
+    , ui(std::make_unique<Ui_MainWindow>()) {
     ui->setupUi(this);
 
     state.kAir = 1.4;
@@ -35,9 +35,7 @@ MainWindow::MainWindow(QWidget* parent)
     createCalculators();
 }
 
-MainWindow::~MainWindow() {
-    delete ui;
-}
+MainWindow::~MainWindow() = default;
 
 // Non-negative numbers with up to five decimals; larger values such as 1400
 // stay typeable, as the notation is scientific. The C locale keeps "." the

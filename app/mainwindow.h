@@ -6,6 +6,8 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <memory>
+
 class Enthalpy;
 class GDFunction;
 class Inlet;
@@ -100,5 +102,5 @@ private:
     void setConvergingNozzle(bool converging);
     void showSwitches();
 
-    Ui_MainWindow* ui;
+    std::unique_ptr<Ui_MainWindow> ui;
 };
