@@ -13,7 +13,7 @@ QString resultText(double value, char format, int precision, int maxLength) {
     QString mantissa = e < 0 ? text : text.left(e);
     const int dot = mantissa.indexOf(QLatin1Char('.'));
     const int wholeDigits = dot < 0 ? mantissa.size() : dot; // sign included
-    mantissa.truncate(std::max(maxLength - exponent.size(), wholeDigits));
+    mantissa.truncate(std::max(maxLength - int(exponent.size()), wholeDigits));
     if (!exponent.isEmpty() && mantissa.endsWith(QLatin1Char('.')))
         mantissa.chop(1);
     return mantissa + exponent;
