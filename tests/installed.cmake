@@ -1,0 +1,62 @@
+# Installs the build into PREFIX, checks the installed files against each
+# other, and starts the installed program offscreen from a folder of its own.
+# cmake -DBUILD_DIR= -DSOURCE_DIR= -DPREFIX= -DBINDIR= -DDATADIR= -DMANDIR=
+#       -DWITH_CLI=0|1 -P installed.cmake
+set(id org.pyrmox.Pyrmox)
+file(REMOVE_RECURSE ${PREFIX})
+
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
+                RESULT_VARIABLE rc OUTPUT_QUIET)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed: ${rc}")
+endif()
+
+set(expected
+    ${BINDIR}/pyrmox
+    ${DATADIR}/applications/${id}.desktop
+    ${DATADIR}/metainfo/${id}.metainfo.xml
+    ${DATADIR}/icons/hicolor/scalable/apps/${id}.svg
+    ${DATADIR}/icons/hicolor/48x48/apps/${id}.png
+    ${DATADIR}/icons/hicolor/128x128/apps/${id}.png
+    ${DATADIR}/icons/hicolor/256x256/apps/${id}.png)
+if(WITH_CLI)
+  list(APPEND expected ${BINDIR}/pyrmox-cli ${MANDIR}/man1/pyrmox-cli.1)
+endif()
+# The help is looked up relative to the program, at ../DATADIR/pyrmox/help.
+if(EXISTS ${SOURCE_DIR}/help/index.htm)
+  list(APPEND expected ${DATADIR}/pyrmox/help/index.htm)
+endif()
+foreach(file IN LISTS expected)
+  if(NOT EXISTS ${PREFIX}/${file})
+    message(FATAL_ERROR "not installed: ${file}")
+  endif()
+endforeach()
+
+# The desktop entry starts an installed program and names the installed icon.
+file(STRINGS ${PREFIX}/${DATADIR}/applications/${id}.desktop exec REGEX "^Exec=")
+file(STRINGS ${PREFIX}/${DATADIR}/applications/${id}.desktop icon REGEX "^Icon=")
+string(REGEX REPLACE "^Exec=([^ ]+).*" "\\1" exec "${exec}")
+string(REGEX REPLACE "^Icon=" "" icon "${icon}")
+if(NOT EXISTS ${PREFIX}/${BINDIR}/${exec})
+  message(FATAL_ERROR "the desktop entry starts '${exec}', which is not installed")
+endif()
+if(NOT icon STREQUAL id)
+  message(FATAL_ERROR "the desktop entry names the icon '${icon}', installed is '${id}'")
+endif()
+
+# A program that is still up after two seconds has started; it is killed
+# then. Its settings go to a folder of the test, not the user's.
+set(run ${PREFIX}/../installed-run)
+file(REMOVE_RECURSE ${run})
+file(MAKE_DIRECTORY ${run})
+execute_process(COMMAND ${CMAKE_COMMAND} -E env XDG_CONFIG_HOME=${run}/config
+                        ${PREFIX}/${BINDIR}/pyrmox
+                WORKING_DIRECTORY ${run}
+                TIMEOUT 2
+                RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc MATCHES "timeout")
+  message(FATAL_ERROR "the installed program ended early (${rc}):\n${err}")
+endif()
+if(err)
+  message(STATUS "the installed program said:\n${err}")
+endif()
