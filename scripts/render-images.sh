@@ -45,6 +45,20 @@ for svg in "$res"/*.svg; do
     count=$((count + 1))
 done
 
+# The toolbar icons again at twice their size, for screens scaled by 2: Qt
+# takes name@2x.png beside name.png by itself (resources/hidpi.qrc).
+mkdir -p "$res/hidpi"
+for name in new open save saveas print exit; do
+    svg="$res/$name.svg"
+    png="$res/hidpi/$name@2x.png"
+    w="$(svg_attr "$svg" width)"
+    h="$(svg_attr "$svg" height)"
+    rsvg-convert --width "$((w * 2))" --height "$((h * 2))" --format png \
+        --background-color none "$svg" -o "$png"
+    chmod 644 "$png"
+    echo "hidpi/$(basename "$png"): $((w * 2))x$((h * 2))"
+done
+
 if [ "$count" -eq 0 ]; then
     echo "no SVG files in $res" >&2
     exit 1
