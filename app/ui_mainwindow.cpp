@@ -20,8 +20,9 @@
 #include <QVBoxLayout>
 #include <qcustomplot.h>
 
+// The address has its one default in CMakeLists.txt.
 #ifndef PYRMOX_SUPPORT_URL
-#define PYRMOX_SUPPORT_URL "https://example.org/pyrmox/support"
+#error "PYRMOX_SUPPORT_URL is set by the build"
 #endif
 
 namespace {
