@@ -337,9 +337,17 @@ QString MainWindow::askReportFile(const QString& caption) {
 }
 
 // Through a save file, so that a failed write leaves the earlier content whole.
+// Unbuffered, and written until all is out: a buffered write cut short (a full
+// disk) can pass unnoticed to the commit, which would then put a cut file in
+// place; a second write after a short one fails and tells the reason.
 bool MainWindow::writeReport(const QString& name, const QByteArray& content) {
     QSaveFile file(name);
-    if (file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit())
+    bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    for (qint64 done = 0, n = 0; written && done < content.size(); done += n) {
+        n = file.write(content.constData() + done, content.size() - done);
+        written = n > 0;
+    }
+    if (written && file.commit())
         return true;
     const QString reason = file.errorString();
     file.cancelWriting();
