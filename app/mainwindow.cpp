@@ -184,6 +184,18 @@ void MainWindow::on_QPushButton_run_tjab_clicked() {
     run(1);
 }
 
+void MainWindow::on_QPushButton_run_tf_clicked() {
+    run(2);
+}
+
+void MainWindow::on_QPushButton_run_tfab_clicked() {
+    run(3);
+}
+
+void MainWindow::on_QPushButton_run_tp_clicked() {
+    run(4);
+}
+
 void MainWindow::clearInputs(int tab) {
     for (QLineEdit* field : ui->tabs[tab].inputs)
         field->setText(QStringLiteral("0.0"));

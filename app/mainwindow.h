@@ -61,6 +61,9 @@ public slots:
 private slots:
     void on_QPushButton_run_clicked();
     void on_QPushButton_run_tjab_clicked();
+    void on_QPushButton_run_tf_clicked();
+    void on_QPushButton_run_tfab_clicked();
+    void on_QPushButton_run_tp_clicked();
 
     void on_QPushButton_clear_clicked();
     void on_QPushButton_clear_tjab_clicked();
