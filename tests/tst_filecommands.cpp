@@ -365,10 +365,12 @@ private slots:
         MainWindow w;
         w.fileName = path("report.pmx");
         auto* tabs = w.findChild<QTabWidget*>();
-        runTab(w, "QPushButton_run_tjab");
+        tabs->setCurrentIndex(2);
+        runTab(w, "QPushButton_run_tf");
         command(w, "actionSave", {});
         const QByteArray longer = contents(w.fileName);
         QCOMPARE(longer, report(w));
+        QVERIFY(longer.startsWith("*** The performance calculation of turbofan ***\n"));
 
         // Another tab on screen does not change what is reported.
         tabs->setCurrentIndex(0);

@@ -50,6 +50,16 @@ private slots:
                                                             {"lineEdit_Mp_tjab", "1.2"},
                                                             {"lineEdit_Tf_tjab", "1900"}}
                                                    << "report_turbojet_ab.pmx";
+        QTest::newRow("turbofan") << "QPushButton_run_tf"
+                                  << Texts{{"lineEdit_H_tf", "11000"}, {"lineEdit_Mp_tf", "0.8"}}
+                                  << "report_turbofan.pmx";
+        QTest::newRow("turbofan with afterburner, pressures past 1e6")
+            << "QPushButton_run_tfab"
+            << Texts{{"lineEdit_H_tfab", "9000"}, {"lineEdit_Mp_tfab", "1.3"}}
+            << "report_turbofan_ab.pmx";
+        QTest::newRow("turboprop")
+            << "QPushButton_run_tp" << Texts{{"lineEdit_H_tp", "6000"}, {"lineEdit_Mp_tp", "0.5"}}
+            << "report_turboprop.pmx";
     }
 
     void engineReports() {
