@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "calculation.h"
 #include "engines.h"
 #include "enthalpy.h"
 #include "gdf.h"
@@ -30,16 +31,7 @@ MainWindow::MainWindow(QWidget* parent)
     , ui(std::make_unique<Ui_MainWindow>()) {
     ui->setupUi(this);
 
-    state.kAir = 1.4;
-    state.kGas = 1.33;
-    state.kAb = 1.25;
-    state.RAir = 287.053; // J/(kg K)
-    state.RGas = 287.7;
-    state.cpAir = 1005.0;
-    state.cpGas = 1165.0;
-    state.TStd = 288.15; // K
-    state.L0 = 14.8;     // kg of air per kg of fuel
-    state.Hu = 42900.0;  // kJ/kg
+    setGasConstants(state);
 
     installValidators();
     createCalculators();
