@@ -1,17 +1,18 @@
-// Times a Run of every computed tab, from the button to the replotted chart,
-// and the cycle arithmetic alone; checks that memory does not grow over many
-// Runs. Run by hand: ./build/pyrmox_bench [repetitions]
+// Times a Run of every tab, from the button to the replotted chart, the cycle
+// arithmetic alone and a million-point sweep of the command-line runner to a
+// CSV file; checks that memory does not grow over many Runs. Run by hand: ./build/pyrmox_bench
+// [repetitions]
+#include "calculation.h"
+#include "cli.h"
 #include "engines.h"
-#include "enthalpy.h"
-#include "gdf.h"
-#include "inlet.h"
 #include "inputcheck.h"
-#include "isa.h"
 #include "mainwindow.h"
 #include "resident.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -20,45 +21,6 @@
 #include <vector>
 
 namespace {
-
-// The calculators called directly, without a window: the arithmetic alone.
-class DirectProperties : public PropertyRequests {
-public:
-    explicit DirectProperties(CalcState& s)
-        : s(s) {
-        QObject::connect(&isa, &Isa::sendIsa, [this](double T, double p, double a) {
-            this->s.Tn = T;
-            this->s.pn = p;
-            this->s.an = a;
-        });
-        QObject::connect(&inlet, &Inlet::sendInlet, [this](double v) { this->s.sigmavh = v; });
-        QObject::connect(&enthalpy, &Enthalpy::sendEnthalpy,
-                         [this](double v) { this->s.hAir = v; });
-        QObject::connect(&enthalpy, &Enthalpy::sendnEnthalpy,
-                         [this](double v) { this->s.hGas = v; });
-        QObject::connect(&gdf, &GDFunction::sendpi, [this](double v) { this->s.gdPi = v; });
-        QObject::connect(&gdf, &GDFunction::sendtau, [this](double v) { this->s.gdTau = v; });
-        QObject::connect(&gdf, &GDFunction::sendq, [this](double v) { this->s.gdQ = v; });
-    }
-    void atmosphere(double H) override { isa.isaCalc(H); }
-    void inletRecovery(double Mp, bool subsonic) override { inlet.inletCalc(Mp, subsonic); }
-    void enthalpies(double T) override {
-        enthalpy.enthalpyCalc(T);
-        enthalpy.enthalpynCalc(T);
-    }
-    void gasDynamics(double lambda, double k) override {
-        gdf.piCalc(lambda, k);
-        gdf.tauCalc(lambda, k);
-        gdf.qCalc(lambda, k);
-    }
-
-private:
-    CalcState& s;
-    Isa isa;
-    Inlet inlet;
-    Enthalpy enthalpy;
-    GDFunction gdf;
-};
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -105,6 +67,27 @@ int main(int argc, char* argv[]) {
         }
         std::printf("%-26s %11.1f us %13.2f us\n", engine.engineType, median(runs), median(cycles));
     }
+
+    // A 1000 x 1000 sweep of every engine, CSV to a file.
+    constexpr const char* commandNames[] = {"turbojet", "turbojet-ab", "turbofan", "turbofan-ab",
+                                            "turboprop"};
+    const QString csv = QDir::temp().filePath(QStringLiteral("pyrmox_bench_sweep.csv"));
+    for (const char* name : commandNames) {
+        std::FILE* file = std::fopen(qPrintable(csv), "w");
+        std::FILE* devNull = std::fopen("/dev/null", "w");
+        QElapsedTimer clock;
+        clock.start();
+        const int status =
+            runCommandLine({QLatin1String(name), QStringLiteral("--format"), QStringLiteral("csv"),
+                            QStringLiteral("--sweep"), QStringLiteral("H=0:11000:1000"),
+                            QStringLiteral("--sweep"), QStringLiteral("Mp=0:0.9:1000")},
+                           file, devNull);
+        const double seconds = clock.nsecsElapsed() / 1e9;
+        std::fclose(file);
+        std::fclose(devNull);
+        std::printf("%-26s 1000000-point CSV sweep: %.2f s (status %d)\n", name, seconds, status);
+    }
+    QFile::remove(csv);
 
     tabs->setCurrentIndex(0);
     auto* run = window.findChild<QPushButton*>(QStringLiteral("QPushButton_run"));

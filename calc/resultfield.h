@@ -1,14 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "resulttext.h"
 
 class QLineEdit;
-
-// Text of a result as the number formatter writes it ('f' or 'g' with the
-// given precision), cut to the field's maximum length where that drops only
-// decimals: the sign, the digits before the decimal point and an exponent are
-// always kept. maxLength 0 means no limit.
-QString resultText(double value, char format, int precision, int maxLength);
 
 // Writes a result into its field. A field keeps its maximum length unless the
 // kept digits are longer; then it is widened just enough for them.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "properties.h"
+
 #include <QObject>
 
 #include <array>
@@ -11,7 +13,7 @@ class Enthalpy : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr int nodeCount = 9;
+    static constexpr int nodeCount = properties::enthalpyNodes;
 
     explicit Enthalpy(QObject* parent = nullptr);
 
@@ -28,9 +30,6 @@ signals:
     void sendnEnthalpy(double cpnT0);
 
 private:
-    struct Node;
-    double interpolate(double T, double Node::*value);
-
     // Shared by both slots; each call overwrites them.
     std::array<double, nodeCount> dT{}; // T - T_i, K
     std::array<double, nodeCount> term{};

@@ -1,24 +1,21 @@
 #include "gdf.h"
 
-#include <cmath>
+#include "properties.h"
 
 GDFunction::GDFunction(QObject* parent)
     : QObject(parent) {}
 
 void GDFunction::piCalc(double lambda, double k) {
-    const double c = (k - 1) / (k + 1);
-    piResult = std::pow(1 - c * (lambda * lambda), k / (k - 1));
+    piResult = properties::pi(lambda, k);
     emit sendpi(piResult);
 }
 
 void GDFunction::tauCalc(double lambda, double k) {
-    const double c = (k - 1) / (k + 1);
-    tauResult = 1 - c * (lambda * lambda);
+    tauResult = properties::tau(lambda, k);
     emit sendtau(tauResult);
 }
 
 void GDFunction::qCalc(double lambda, double k) {
-    const double c = (k - 1) / (k + 1);
-    qResult = lambda * std::pow((k + 1) / 2 * (1 - c * (lambda * lambda)), 1 / (k - 1));
+    qResult = properties::q(lambda, k);
     emit sendq(qResult);
 }

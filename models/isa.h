@@ -28,14 +28,5 @@ private:
     double p = 0;
     double a = 0;
     double g = 0;
-    static constexpr double g0 = 9.80665; // m/s^2, sea level
-    static constexpr double RE = 6371210; // m, earth radius
     double Hgp = 0;
-    static constexpr double L = 0.00651122; // K/m, lapse rate
-    static constexpr double T0 = 288.15;    // K
-    static constexpr double T11 = 216.66;   // K, upper layer
-    static constexpr double p0 = 101325;    // Pa
-    static constexpr double p11 = 22807;    // Pa, at the base of the upper layer
-    static constexpr double H11 = 10981;    // m, geopotential altitude of that base
-    static constexpr double R = 287.053;    // J/(kg K)
 };

@@ -2,7 +2,7 @@
 # Installs the Debian packages that the build and the tests need. Idempotent:
 # it asks apt only for what is missing and updates the package lists only then.
 set -euo pipefail
-packages=(cmake g++ make qtbase5-dev libqcustomplot-dev fonts-dejavu-core fonts-urw-base35
+packages=(cmake g++ make qtbase5-dev libqcustomplot-dev fonts-dejavu-core fonts-urw-base35 poppler-utils
   # the Qt 6 build (libqcustomplot-dev carries the CMake files of both builds)
   qt6-base-dev libqcustomplot2.1-qt6
   # the validators of the desktop entry and the metainfo; the Debian package
