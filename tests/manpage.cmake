@@ -1,0 +1,20 @@
+# The manual page and "pyrmox-cli --help" name the same options.
+# cmake -DCLI=<pyrmox-cli> -DMANPAGE=<pyrmox-cli.1> -P manpage.cmake
+execute_process(COMMAND ${CLI} --help OUTPUT_VARIABLE help RESULT_VARIABLE rc TIMEOUT 30)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "pyrmox-cli --help failed (${rc})")
+endif()
+file(READ ${MANPAGE} man)
+string(REPLACE "\\-" "-" man "${man}")
+
+string(REGEX MATCHALL "--[a-z][a-z-]*" in_help "${help}")
+string(REGEX MATCHALL "--[a-z][a-z-]*" in_man "${man}")
+list(REMOVE_DUPLICATES in_help)
+list(REMOVE_DUPLICATES in_man)
+set(missing ${in_help})
+list(REMOVE_ITEM missing ${in_man})
+set(stale ${in_man})
+list(REMOVE_ITEM stale ${in_help})
+if(missing OR stale)
+  message(FATAL_ERROR "not in the manual page: ${missing}; only in the manual page: ${stale}")
+endif()
