@@ -3,6 +3,7 @@
 #include "engines.h"
 #include "enthalpy.h"
 #include "gdf.h"
+#include "helpwindow.h"
 #include "inlet.h"
 #include "inputcheck.h"
 #include "isa.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QDoubleValidator>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QRadioButton>
 
 MainWindow::MainWindow(QWidget* parent)
@@ -315,4 +317,16 @@ void MainWindow::on_radioButton_con_tp_clicked() {
 
 void MainWindow::on_actionExit_triggered() {
     QApplication::quit();
+}
+
+// Every Help opens another window on the pages; each lives until the main window goes.
+void MainWindow::on_actionHelp_triggered() {
+    auto* help = new HelpWindow(this);
+    help->show();
+}
+
+void MainWindow::on_actionAbout_triggered() {
+    QMessageBox::about(this, tr("Pyrmox"),
+                       tr("Version %1").arg(QStringLiteral(PYRMOX_VERSION)) + QLatin1Char('\n') +
+                           tr("Developed by Korvane") + QLatin1Char('\n'));
 }

@@ -87,6 +87,9 @@ private slots:
 
     void on_actionExit_triggered();
 
+    void on_actionHelp_triggered();
+    void on_actionAbout_triggered();
+
 private:
     // Property requests of the engine cycles, answered through the signals.
     void atmosphere(double H) override;

@@ -12,16 +12,9 @@
 namespace {
 
 constexpr double noLimit = std::numeric_limits<double>::infinity();
-constexpr int commonCount = 12;
 
-// A value passes when low <= value <= high. Efficiencies, recoveries and
-// velocity coefficients are tested against 0.1, though their messages say 0.2.
-struct RangeTest {
-    int position; // 1 is the first number after the engine type name
-    double low;
-    double high;
-    const char* message;
-};
+// Efficiencies, recoveries and velocity coefficients are tested against 0.1,
+// though their messages say 0.2.
 
 constexpr RangeTest commonTests[] = {
     {1, -noLimit, 25000,
@@ -152,6 +145,15 @@ double toNumber(const QString& text) {
 
 } // namespace
 
+std::vector<RangeTest> rangeTests(const QString& engineType) {
+    std::vector<RangeTest> tests(std::begin(commonTests), std::end(commonTests));
+    for (const EngineExtras& extras : engineExtras) {
+        if (engineType == QLatin1String(extras.name))
+            tests.insert(tests.end(), extras.tests, extras.tests + extras.count);
+    }
+    return tests;
+}
+
 inputCheck::inputCheck(QObject* parent)
     : QObject(parent) {}
 
@@ -161,27 +163,17 @@ void inputCheck::setMessageSink(MessageSink sink) {
 
 void inputCheck::setInput(QList<QString> inputList) {
     engineType = inputList.value(0);
+    const std::vector<RangeTest> tests = rangeTests(engineType);
 
-    const EngineExtras* extras = nullptr;
-    for (const EngineExtras& candidate : engineExtras) {
-        if (engineType == QLatin1String(candidate.name))
-            extras = &candidate;
-    }
-
-    // A missing text reads as empty, hence 0.
-    const int count = commonCount + (extras ? extras->count : 0);
-    for (int position = 1; position <= count; ++position)
+    // One number per test; a missing text reads as empty, hence 0.
+    for (int position = 1; position <= int(tests.size()); ++position)
         values.append(toNumber(inputList.value(position)));
 
-    const auto check = [this](const RangeTest& test) {
+    for (const RangeTest& test : tests) {
         const double value = values.at(test.position - 1);
         if (value < test.low || value > test.high)
             showMessage(QCoreApplication::translate("MainWindow", test.message));
-    };
-    for (const RangeTest& test : commonTests)
-        check(test);
-    for (int i = 0; extras && i < extras->count; ++i)
-        check(extras->tests[i]);
+    }
 
     emit sendList(values);
     values.clear();

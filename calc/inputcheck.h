@@ -5,6 +5,19 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
+
+// One range test of the input check: a value passes when low <= value <= high.
+struct RangeTest {
+    int position; // 1 is the first number after the engine type name
+    double low;
+    double high;
+    const char* message; // untranslated, context "MainWindow"
+};
+
+// The tests of an engine type in the order they run: the twelve common ones,
+// then the type's own. Every number of the type's list has exactly one test.
+std::vector<RangeTest> rangeTests(const QString& engineType);
 
 // Turns the input texts of a Run into numbers, warns about every number out of
 // its range and always replies with all of them.
