@@ -20,6 +20,7 @@
 
 #include <csignal>
 #include <functional>
+#include <memory>
 #include <sys/resource.h>
 
 namespace {
@@ -196,7 +197,7 @@ const QByteArray earlier = "an earlier report\n";
 class TestFileCommands : public QObject {
     Q_OBJECT
 
-    QTemporaryDir* dir = nullptr;
+    std::unique_ptr<QTemporaryDir> dir;
     QString savedCurrent;
 
     QString path(const QString& name) const { return dir->filePath(name); }
@@ -225,7 +226,7 @@ class TestFileCommands : public QObject {
 private slots:
     // The dialogs start in the working directory.
     void init() {
-        dir = new QTemporaryDir;
+        dir = std::make_unique<QTemporaryDir>();
         QVERIFY(dir->isValid());
         savedCurrent = QDir::currentPath();
         QDir::setCurrent(dir->path());
@@ -233,8 +234,7 @@ private slots:
 
     void cleanup() {
         QDir::setCurrent(savedCurrent);
-        delete dir;
-        dir = nullptr;
+        dir.reset();
     }
 
     // Each dialog as it shows, then cancelled: the file chosen before stays
