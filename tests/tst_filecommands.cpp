@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <memory>
@@ -48,14 +49,18 @@ private:
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal)
             return;
-        if (modal == current) {
+        // A dialog answered before shows again while the box that it opened
+        // closes, or for good when the answer did not close it.
+        if (std::any_of(answered.begin(), answered.end(),
+                        [modal](const QPointer<QWidget>& a) { return a == modal; })) {
             if (clock.elapsed() > 10000) {
                 failures << "left open: " + modal->windowTitle();
                 close(modal);
+                clock.start();
             }
             return;
         }
-        current = modal;
+        answered << modal;
         clock.start();
         const QString wrong = steps.isEmpty() ? "unexpected dialog: " + modal->windowTitle()
                                               : steps.takeFirst()(modal);
@@ -69,7 +74,7 @@ private:
     }
 
     QList<Step> steps;
-    QPointer<QWidget> current;
+    QList<QPointer<QWidget>> answered;
     QElapsedTimer clock;
     QTimer timer;
 };
