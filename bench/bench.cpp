@@ -78,12 +78,13 @@ int main(int argc, char* argv[]) {
         std::FILE* devNull = std::fopen("/dev/null", "w");
         QElapsedTimer clock;
         clock.start();
+        const std::clock_t cpuStart = std::clock();
         const int status =
             runCommandLine({QLatin1String(name), QStringLiteral("--format"), QStringLiteral("csv"),
                             QStringLiteral("--sweep"), QStringLiteral("H=0:11000:1000"),
                             QStringLiteral("--sweep"), QStringLiteral("Mp=0:0.9:1000")},
                            file, devNull);
-        // Processor time of this one thread, so that other loads do not count.
+        // Processor time of the program, so that other loads do not count.
         const double cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
         const double seconds = clock.nsecsElapsed() / 1e9;
         std::fclose(file);
