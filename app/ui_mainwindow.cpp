@@ -69,7 +69,6 @@ QRect rect(const Rect& r) {
 
 constexpr int rowHeight = 29, rowWidth = 131;
 constexpr int pictureWidth = 450; // pixels, whatever the image's own size
-constexpr int pageMargin = 11;    // below and right of a page's widgets
 constexpr int inputColumns[] = {30, 200, 370};
 constexpr int resultColumns[] = {20, 170, 320, 470};
 
@@ -380,7 +379,7 @@ void Ui_MainWindow::setupTab(int index, const EngineTab& engine) {
     // The page asks for the room its widgets take, so that a smaller window
     // scrolls it rather than cuts it.
     const QRect used = w.page->childrenRect();
-    w.page->setMinimumSize(used.right() + 1 + pageMargin, used.bottom() + 1 + pageMargin);
+    w.page->setMinimumSize(used.right() + 1, used.bottom() + 1);
 
     setupKeyboard(w, engine);
 }
