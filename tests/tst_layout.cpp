@@ -86,7 +86,8 @@ class TestLayout : public QObject {
     };
 
     // The four corners of a tick label as the axis draws it: upright names
-    // centred below their tick, slanted ones ending at it.
+    // centred below their tick, slanted ones ending at it; with half a space
+    // around, so that neighbours read as two words.
     static QPolygonF tickLabelOutline(const QCPAxis& axis, double tick, const QString& label) {
         const QFontMetrics metrics(axis.tickLabelFont());
         const QRectF text = metrics.boundingRect(label);
@@ -97,7 +98,8 @@ class TestLayout : public QObject {
         const QRectF box =
             rotation == 0 ? QRectF(-text.width() / 2, 0, text.width(), text.height())
                           : QRectF(-text.width(), -text.height() / 2, text.width(), text.height());
-        return place.map(QPolygonF(box));
+        const double pad = metrics.horizontalAdvance(QLatin1Char(' ')) / 2.0;
+        return place.map(QPolygonF(box.adjusted(-pad, -pad, pad, pad)));
     }
 
     static void verifyTickLabelsApart(const QCustomPlot& plot) {
