@@ -6,14 +6,24 @@
 #include "inlet.h"
 #include "inputcheck.h"
 #include "isa.h"
+#include "report.h"
 #include "resultfield.h"
 #include "stationchart.h"
 #include "ui_mainwindow.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QDoubleValidator>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QRadioButton>
+#include <QSaveFile>
+
+#include <algorithm>
 
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent)
@@ -174,6 +184,18 @@ void MainWindow::on_QPushButton_run_tjab_clicked() {
     run(1);
 }
 
+void MainWindow::on_QPushButton_run_tf_clicked() {
+    run(2);
+}
+
+void MainWindow::on_QPushButton_run_tfab_clicked() {
+    run(3);
+}
+
+void MainWindow::on_QPushButton_run_tp_clicked() {
+    run(4);
+}
+
 void MainWindow::clearInputs(int tab) {
     for (QLineEdit* field : ui->tabs[tab].inputs)
         field->setText(QStringLiteral("0.0"));
@@ -315,4 +337,100 @@ void MainWindow::on_radioButton_con_tp_clicked() {
 
 void MainWindow::on_actionExit_triggered() {
     QApplication::quit();
+}
+
+// File commands and printing. New, Open and Save as choose the report file;
+// Save and Save as write the report of the last Run into it. A cancelled
+// dialog keeps the file chosen before.
+
+QString MainWindow::askReportFile(const QString& caption) {
+    return QFileDialog::getSaveFileName(this, caption, QStringLiteral(".pmx"),
+                                        tr("Pyrmox (*.pmx)"));
+}
+
+// Through a save file, so that a failed write leaves the earlier content whole.
+// Unbuffered, and written until all is out: a buffered write cut short (a full
+// disk) can pass unnoticed to the commit, which would then put a cut file in
+// place; a second write after a short one fails and tells the reason.
+bool MainWindow::writeReport(const QString& name, const QByteArray& content) {
+    QSaveFile file(name);
+    bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    for (qint64 done = 0, n = 0; written && done < content.size(); done += n) {
+        n = file.write(content.constData() + done, content.size() - done);
+        written = n > 0;
+    }
+    if (written && file.commit())
+        return true;
+    const QString reason = file.errorString();
+    file.cancelWriting();
+    warn(tr("Cannot write the file %1:\n%2").arg(QDir::toNativeSeparators(name), reason));
+    return false;
+}
+
+void MainWindow::warn(const QString& text) {
+    QMessageBox::warning(this, tr("Warning"), text);
+}
+
+void MainWindow::on_actionNew_triggered() {
+    const QString name = askReportFile(QStringLiteral("Create new file"));
+    if (name.isEmpty())
+        return;
+    fileName = name;
+    writeReport(fileName, QByteArray());
+}
+
+void MainWindow::on_actionOpen_triggered() {
+    const QString name = QFileDialog::getOpenFileName(this, QStringLiteral("Open file"),
+                                                      QStringLiteral(".pmx"), tr("Pyrmox (*.pmx)"));
+    if (!name.isEmpty())
+        fileName = name;
+}
+
+void MainWindow::on_actionSave_triggered() {
+    if (fileName.isEmpty()) {
+        on_actionSave_as_triggered();
+        return;
+    }
+    writeReport(fileName, reportText(state, engineType).toUtf8());
+}
+
+void MainWindow::on_actionSave_as_triggered() {
+    const QString name = askReportFile(QStringLiteral("Save file"));
+    if (name.isEmpty())
+        return;
+    fileName = name;
+    writeReport(fileName, reportText(state, engineType).toUtf8());
+}
+
+namespace {
+
+// Where a print job goes: the output file, or else the printer.
+QString printTarget(const QPrinter& printer) {
+    return printer.outputFileName().isEmpty() ? printer.printerName()
+                                              : QDir::toNativeSeparators(printer.outputFileName());
+}
+
+} // namespace
+
+// A picture of the window as it stands, scaled to fit one page with its aspect
+// ratio kept, from the top-left corner of the printable area. An empty printer
+// name preselects output to a PDF file.
+void MainWindow::on_actionPrint_triggered() {
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setPrinterName(QString());
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        warn(tr("Printing could not begin on %1.").arg(printTarget(printer)));
+        return;
+    }
+    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    const double scale =
+        std::min(double(page.width()) / double(width()), double(page.height()) / double(height()));
+    painter.scale(scale, scale);
+    render(&painter, QPoint(0, 0), QRegion(), DrawWindowBackground | DrawChildren);
+    if (!painter.end())
+        warn(tr("Printing could not be completed on %1.").arg(printTarget(printer)));
 }

@@ -61,6 +61,9 @@ public slots:
 private slots:
     void on_QPushButton_run_clicked();
     void on_QPushButton_run_tjab_clicked();
+    void on_QPushButton_run_tf_clicked();
+    void on_QPushButton_run_tfab_clicked();
+    void on_QPushButton_run_tp_clicked();
 
     void on_QPushButton_clear_clicked();
     void on_QPushButton_clear_tjab_clicked();
@@ -87,6 +90,13 @@ private slots:
 
     void on_actionExit_triggered();
 
+    // File commands and printing
+    void on_actionNew_triggered();
+    void on_actionOpen_triggered();
+    void on_actionSave_triggered();
+    void on_actionSave_as_triggered();
+    void on_actionPrint_triggered();
+
 private:
     // Property requests of the engine cycles, answered through the signals.
     void atmosphere(double H) override;
@@ -101,6 +111,11 @@ private:
     void setSubsonicInlet(bool subsonic);
     void setConvergingNozzle(bool converging);
     void showSwitches();
+
+    // File commands and printing
+    QString askReportFile(const QString& caption);
+    bool writeReport(const QString& name, const QByteArray& content);
+    void warn(const QString& text);
 
     std::unique_ptr<Ui_MainWindow> ui;
 };

@@ -363,7 +363,7 @@ void Ui_MainWindow::setupTab(int index, const EngineTab& engine) {
                 addResult(i, QPoint(resultColumns[c], line.y));
         }
     for (int i = 0; i < w.results.size(); ++i)
-        if (!w.results[i] && engine.results[std::size_t(i)].caption)
+        if (!w.results[i]) // not on a row line: a field of its own, or an input's
             addResult(i, QPoint(0, 0));
 
     w.link = new QLabel(w.resultGroup);

@@ -4,8 +4,16 @@
 
 namespace cycle {
 
-double flightLambda(const CalcState& s) {
-    return std::pow((s.kAir + 1) * s.Mp * s.Mp * 0.5 / ((s.kAir - 1) * s.Mp * s.Mp * 0.5 + 1), 0.5);
+namespace {
+
+double root(double x, Root form) {
+    return form == Root::sqrt ? std::sqrt(x) : std::pow(x, 0.5);
+}
+
+} // namespace
+
+double flightLambda(const CalcState& s, Root form) {
+    return root((s.kAir + 1) * s.Mp * s.Mp * 0.5 / ((s.kAir - 1) * s.Mp * s.Mp * 0.5 + 1), form);
 }
 
 void compressor(CalcState& s, double pin, double Tin) {
@@ -39,8 +47,50 @@ double turbineExitTemperature(double Tin, double kpd, double pi, double k) {
     return Tin * (1 - kpd * (1 - 1 / std::pow(pi, (k - 1) / k)));
 }
 
-double expandedLambda(double pisInv, double k) {
-    return std::pow((k + 1) / (k - 1), 0.5) * std::pow(1 - std::pow(pisInv, (k - 1) / k), 0.5);
+bool choked(double pis, bool convergingNozzle) {
+    return pis > criticalPressureRatio && convergingNozzle;
+}
+
+double expandedLambda(double pisInv, double k, Root form) {
+    return root((k + 1) / (k - 1), form) * root(1 - std::pow(pisInv, (k - 1) / k), form);
+}
+
+void twoShaftCore(CalcState& s, PropertyRequests& r, bool subsonicInlet) {
+    using std::pow;
+    r.atmosphere(s.H);
+    r.inletRecovery(s.Mp, subsonicInlet);
+
+    s.Vp = s.an * s.Mp;
+    s.lambdap = flightLambda(s, Root::power);
+    r.gasDynamics(s.lambdap, s.kAir);
+    s.pv = s.pn * s.sigmavh / s.gdPi;
+    s.Tv = s.Tn / s.gdTau;
+
+    // The fan compresses all the air; the core compressor only the core stream.
+    s.pvn = s.pv * s.piv;
+    s.Tvn = s.Tv * (1 + (pow(s.piv, (s.kAir - 1) / s.kAir) - 1) / s.kpdv);
+    compressor(s, s.pvn, s.Tvn);
+    combustionChamber(s, r);
+    s.alfa = 1 / (s.L0 * s.gT);
+
+    // Each turbine's work ratio: the work its compressor takes over the
+    // enthalpy of the gas entering it, per kilogram of core air.
+    const double Xc = s.cpAir * (s.Tk - s.Tvn) /
+                      (s.cpGas * s.Tg * s.kpdtk * (1 + s.gT) * (1 - s.deltaotb) * s.kpdmtk);
+    s.pitk = pow(1 - Xc, -s.kGas / (s.kGas - 1));
+    s.ptk = s.pg / s.pitk;
+    s.Ttk = s.Tg * (1 - Xc * s.kpdtk);
+
+    const double Xf = (1 + s.m) * s.cpAir * (s.Tvn - s.Tv) /
+                      (s.cpGas * s.Ttk * s.kpdtv * (1 + s.gT) * (1 - s.deltaotb) * s.kpdmtv);
+    s.pitv = pow(1 - Xf, -s.kGas / (s.kGas - 1));
+    s.ptv = s.ptk / s.pitv;
+    s.Ttv = s.Ttk * (1 - Xf * s.kpdtv);
+}
+
+double turbofanEquivalentRatio(const CalcState& s) {
+    const double x = (s.kAir - 1) / s.kAir;
+    return std::pow(s.m * (std::pow(s.piv, x) - 1) + std::pow(s.pik, x), s.kAir / (s.kAir - 1));
 }
 
 bool staticSeaLevel(const CalcState& s) {

@@ -7,12 +7,16 @@
 namespace cycle {
 
 // Critical pressure ratio of a converging nozzle and the static-to-total
-// pressure ratio in its choked exit, both for the combustion gas.
+// pressure ratio in its choked exit.
 inline constexpr double criticalPressureRatio = 1.85;
 inline constexpr double chokedStaticRatio = 0.54;
 
+// How an engine writes its square roots. They differ only where the argument
+// is -inf (a nozzle total pressure of 0): sqrt gives NaN, a power of 0.5 +inf.
+enum class Root { power, sqrt };
+
 // Velocity coefficient of the flight speed, from the Mach number.
-double flightLambda(const CalcState& s);
+double flightLambda(const CalcState& s, Root root);
 
 // Compressor from the inlet state (pin, Tin): pk, Tk.
 void compressor(CalcState& s, double pin, double Tin);
@@ -28,8 +32,21 @@ double singleShaftTurbineRatio(const CalcState& s);
 // Total temperature behind a turbine of efficiency kpd and pressure ratio pi.
 double turbineExitTemperature(double Tin, double kpd, double pi, double k);
 
+// A converging nozzle chokes once its pressure ratio is supercritical; a NaN
+// ratio is not.
+bool choked(double pis, bool convergingNozzle);
+
 // Isentropic exit velocity coefficient of a nozzle fully expanded to pisInv.
-double expandedLambda(double pisInv, double k);
+double expandedLambda(double pisInv, double k, Root root);
+
+// The gas generator of both turbofans, from the ambient state to the exit of
+// the fan turbine: inlet, fan, core compressor, combustion chamber, the
+// compressor turbine and the fan turbine.
+void twoShaftCore(CalcState& s, PropertyRequests& r, bool subsonicInlet);
+
+// Equivalent pressure ratio of the fan and core compressor together, for the
+// engine-mass estimate of the turbofans.
+double turbofanEquivalentRatio(const CalcState& s);
 
 // Static sea level: where the engine-mass estimate applies (exact zeros).
 bool staticSeaLevel(const CalcState& s);

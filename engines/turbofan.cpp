@@ -1,6 +1,9 @@
 // Two-shaft turbofan with separate streams: fan, core compressor, combustion
 // chamber, compressor and fan turbines, internal and external nozzles.
+#include "cycle.h"
 #include "engines.h"
+
+#include <cmath>
 
 namespace {
 
@@ -93,6 +96,75 @@ constexpr Station stations[] = {
     {"fan-turb", &S::ptv, &S::Ttv}, {"noz", &S::ps1, &S::Ttv},
 };
 
+// One nozzle of the turbofan, from its entry total state (p0, T0) with the
+// gas constants k, R and the velocity coefficient fi; each nozzle keeps its own
+// named values in the state.
+struct NozzleValues {
+    double S::*pis, S::*pisInv, S::*lambdasId, S::*lambdas, S::*psStat, S::*ps, S::*deltaps, S::*Cs,
+        S::*Cseff;
+};
+
+constexpr NozzleValues internalNozzle = {&S::pis1,     &S::pisInv1, &S::lambdasId1,
+                                         &S::lambdas1, &S::psStat1, &S::ps1,
+                                         &S::deltaps1, &S::Cs1,     &S::Cs1eff};
+constexpr NozzleValues externalNozzle = {&S::pis2,     &S::pisInv2, &S::lambdasId2,
+                                         &S::lambdas2, &S::psStat2, &S::ps2,
+                                         &S::deltaps2, &S::Cs2,     &S::Cs2eff};
+
+void nozzle(CalcState& s, PropertyRequests& r, const NozzleValues& n, double p0, double T0,
+            double k, double R, double fi, bool convergingNozzle) {
+    using std::pow;
+    s.*n.pis = p0 / s.pn;
+    s.*n.pisInv = s.pn / p0;
+    if (cycle::choked(s.*n.pis, convergingNozzle)) {
+        s.*n.lambdasId = 1;
+        s.*n.psStat = cycle::chokedStaticRatio * p0;
+    } else {
+        s.*n.lambdasId = cycle::expandedLambda(s.*n.pisInv, k, cycle::Root::power);
+        s.*n.psStat = s.pn;
+    }
+    s.*n.lambdas = fi * s.*n.lambdasId;
+    r.gasDynamics(s.*n.lambdas, k);
+    s.*n.ps = s.*n.psStat / s.gdPi;
+    s.*n.deltaps = s.*n.psStat - s.pn;
+    s.*n.Cs = s.*n.lambdas * pow(2 * k / (k + 1) * R * T0, 0.5);
+    // The surplus pressure acts on the exit area per kg/s of the stream.
+    const double massFlowCoefficient = pow(k / R * pow(2 / (k + 1), (k + 1) / (k - 1)), 0.5);
+    s.*n.Cseff = s.*n.Cs + s.*n.deltaps * pow(T0, 0.5) / (massFlowCoefficient * s.gdQ * s.*n.ps);
+}
+
+void turbofanCycle(CalcState& s, PropertyRequests& r, bool subsonicInlet, bool convergingNozzle) {
+    using std::pow;
+    cycle::twoShaftCore(s, r, subsonicInlet);
+
+    // Core stream: combustion gas from the fan turbine.
+    nozzle(s, r, internalNozzle, s.ptv, s.Ttv, s.kGas, s.RGas, s.fis1, convergingNozzle);
+    s.Pud1 = (1 + s.gT * (1 - s.deltaotb)) * s.Cs1eff - s.Vp; // per kg of core air
+
+    // Bypass stream: air from the fan through the bypass duct.
+    s.p2 = s.pvn * s.sigma2;
+    nozzle(s, r, externalNozzle, s.p2, s.Tvn, s.kAir, s.RAir, s.fis2, convergingNozzle);
+    s.Pud2 = s.Cs2eff - s.Vp; // per kg of bypass air
+
+    // Per kilogram of total air; the work per kilogram of core air.
+    s.Pud = (s.Pud1 + s.m * s.Pud2) / (1 + s.m);
+    s.P = s.Pud * s.Gv;
+    s.Cud = 3600 * s.gT * (1 - s.deltaotb) / ((1 + s.m) * s.Pud);
+    s.Le = 0.5 * ((1 + s.gT * (1 - s.deltaotb)) * (s.Cs1eff * s.Cs1eff) +
+                  s.m * (s.Cs2eff * s.Cs2eff) - (1 + s.m) * (s.Vp * s.Vp));
+    s.kpdp = (1 + s.m) * s.Pud * s.Vp / s.Le;
+    s.kpde = s.Le / (s.gT * (1 - s.deltaotb) * s.Hu * 1000);
+    s.kpdo = s.kpdp * s.kpde;
+
+    if (cycle::staticSeaLevel(s)) {
+        s.pikEq = cycle::turbofanEquivalentRatio(s);
+        s.Meng = (0.386 * s.pikEq + 6.49) / s.m * s.Gv; // kg
+        s.Mud = s.Meng / s.P;
+    } else {
+        s.Mud = 0;
+    }
+}
+
 } // namespace
 
 extern const EngineTab turbofanTab = {
@@ -129,7 +201,7 @@ extern const EngineTab turbofanTab = {
     "Internal Pressure",
     "Internal Temperature",
     stations,
-    nullptr,
+    turbofanCycle,
     true,
     true,
 };

@@ -1,6 +1,9 @@
 // Two-shaft turbofan whose streams meet in a mixer, then pass an afterburner
 // and a fully expanding nozzle.
+#include "cycle.h"
 #include "engines.h"
+
+#include <cmath>
 
 namespace {
 
@@ -95,6 +98,75 @@ constexpr Station stations[] = {
     {"noz", &S::ps, &S::Tf},
 };
 
+void turbofanAbCycle(CalcState& s, PropertyRequests& r, bool subsonicInlet, bool) {
+    using std::pow;
+    cycle::twoShaftCore(s, r, subsonicInlet);
+
+    // Mixer entry: the core stream at the velocity coefficient given, the
+    // bypass stream at the core stream's static pressure.
+    s.T1 = s.Ttv;
+    s.p1 = s.ptv;
+    r.gasDynamics(s.lambda1, s.kGas);
+    const double pi1 = s.gdPi, q1 = s.gdQ;
+    s.T2 = s.Tvn;
+    s.p2 = s.pvn * s.sigma2;
+    s.lambda2 = cycle::expandedLambda(s.p1 * pi1 / s.p2, s.kAir, cycle::Root::power);
+
+    s.Tsm = (s.m * s.T2 / s.T1 + 1) * s.T1 / (1 + s.m);
+    r.gasDynamics(s.lambda2, s.kAir);
+    const double q2 = s.gdQ;
+    // Flow-density ratio of the bypass to the core stream; 0.0404 and 0.0396
+    // are the mass-flow coefficients of air and of combustion gas.
+    const double D = (0.0404 * q2 * s.p2 * pow(s.T1, 0.5)) / (0.0396 * q1 * s.p1 * pow(s.T2, 0.5));
+    s.psm = (s.p1 * D + s.p2) / (1 + D);
+    s.kMix = (s.kAir * s.m + s.kGas) / (1 + s.m);
+
+    // Afterburner: fuel per kilogram of total air; the core gas carries gT.
+    s.pf = s.psm * s.sigmaf;
+    r.enthalpies(s.Tf);
+    s.hAirTf = s.hAir;
+    r.enthalpies(s.Tsm);
+    s.hAirTsm = s.hAir;
+    r.enthalpies(s.Tf);
+    s.hGasTf = s.hGas;
+    r.enthalpies(s.Tsm);
+    s.hGasTsm = s.hGas;
+    r.enthalpies(s.TStd);
+    s.hGasTStd = s.hGas;
+    s.gTf = ((s.hAirTf - s.hAirTsm) + s.gT * (s.hGasTf - s.hGasTsm) / (1 + s.m)) /
+            (s.Hu * s.etaf - s.hGasTf + s.hGasTStd);
+
+    // Fully expanding nozzle.
+    s.pis = s.pf / s.pn;
+    s.pisInv = s.pn / s.pf;
+    s.lambdasId = cycle::expandedLambda(s.pisInv, s.kAb, cycle::Root::power);
+    s.psStat = s.pn;
+    s.lambdas = s.fis * s.lambdasId;
+    r.gasDynamics(s.lambdas, s.kAb);
+    const double piActual = s.gdPi;
+    r.gasDynamics(s.lambdasId, s.kMix);
+    const double piIdeal = s.gdPi;
+    s.ps = s.pf * piIdeal / piActual;
+    s.Cs = s.lambdas * pow(2 * s.kAb / (s.kAb + 1) * s.RGas * s.Tf, 0.5);
+
+    const double gSum = s.gT * (1 - s.deltaotb) / (1 + s.m) + s.gTf; // fuel per kg of total air
+    s.Pud = (1 + gSum) * s.Cs - s.Vp;
+    s.P = s.Gv * s.Pud;
+    s.Cud = 3600 * gSum / s.Pud;
+    s.Le = 0.5 * ((1 + gSum) * (s.Cs * s.Cs) - s.Vp * s.Vp);
+    s.kpdp = s.Vp * s.Pud / s.Le;
+    s.kpde = s.Le / (gSum * s.Hu * 1000);
+    s.kpdo = s.kpdp * s.kpde;
+
+    if (cycle::staticSeaLevel(s)) {
+        s.pikEq = cycle::turbofanEquivalentRatio(s);
+        s.Meng = (0.386 * s.pikEq + 6.49) * 1.414 * 0.75 / s.m * s.Gv; // kg
+        s.Mud = s.Meng / s.P;
+    } else {
+        s.Mud = 0;
+    }
+}
+
 } // namespace
 
 extern const EngineTab turbofanAbTab = {
@@ -131,7 +203,7 @@ extern const EngineTab turbofanAbTab = {
     "Internal Pressure",
     "Internal Temperature",
     stations,
-    nullptr,
+    turbofanAbCycle,
     true,
     false,
 };

@@ -73,7 +73,7 @@ void turbojetCycle(CalcState& s, PropertyRequests& r, bool subsonicInlet, bool c
     r.atmosphere(s.H);
 
     s.Vp = s.an * s.Mp;
-    s.lambdap = cycle::flightLambda(s);
+    s.lambdap = cycle::flightLambda(s, cycle::Root::power);
     r.gasDynamics(s.lambdap, s.kAir);
     const double piFlight = s.gdPi, tauFlight = s.gdTau;
 
@@ -91,11 +91,11 @@ void turbojetCycle(CalcState& s, PropertyRequests& r, bool subsonicInlet, bool c
 
     s.pis = s.pt / s.pn;
     s.pisInv = s.pn / s.pt;
-    if (s.pis > cycle::criticalPressureRatio && convergingNozzle) {
+    if (cycle::choked(s.pis, convergingNozzle)) {
         s.lambdasId = 1; // choked
         s.psStat = cycle::chokedStaticRatio * s.pt;
     } else {
-        s.lambdasId = cycle::expandedLambda(s.pisInv, s.kGas);
+        s.lambdasId = cycle::expandedLambda(s.pisInv, s.kGas, cycle::Root::power);
         s.psStat = s.pn;
     }
     s.lambdas = s.lambdasId * s.fis;

@@ -87,7 +87,7 @@ void turbojetAbCycle(CalcState& s, PropertyRequests& r, bool subsonicInlet, bool
     r.inletRecovery(s.Mp, subsonicInlet);
 
     s.Vp = s.an * s.Mp;
-    s.lambdap = cycle::flightLambda(s);
+    s.lambdap = cycle::flightLambda(s, cycle::Root::sqrt);
     r.gasDynamics(s.lambdap, s.kAir);
     s.pv = s.pn * s.sigmavh / s.gdPi;
     s.Tv = s.Tn / s.gdTau;
@@ -119,7 +119,7 @@ void turbojetAbCycle(CalcState& s, PropertyRequests& r, bool subsonicInlet, bool
     // Converging-diverging nozzle, always fully expanded to ambient pressure.
     s.pis = s.pf / s.pn;
     s.pisInv = s.pn / s.pf;
-    s.lambdasId = cycle::expandedLambda(s.pisInv, s.kAb);
+    s.lambdasId = cycle::expandedLambda(s.pisInv, s.kAb, cycle::Root::sqrt);
     s.psStat = s.pn;
     s.lambdas = s.lambdasId * s.fis;
     r.gasDynamics(s.lambdas, s.kAb);

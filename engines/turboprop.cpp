@@ -1,6 +1,9 @@
 // Turboprop with a free power turbine: compressor, combustion chamber,
 // compressor turbine, free turbine driving the propeller, and a jet nozzle.
+#include "cycle.h"
 #include "engines.h"
+
+#include <cmath>
 
 namespace {
 
@@ -76,6 +79,77 @@ constexpr Station stations[] = {
     {"nozzle", &S::ps, &S::Tt},
 };
 
+void turbopropCycle(CalcState& s, PropertyRequests& r, bool, bool convergingNozzle) {
+    using std::pow;
+    using std::sqrt;
+    r.atmosphere(s.H);
+
+    s.Vp = s.an * s.Mp;
+    s.lambdap = cycle::flightLambda(s, cycle::Root::sqrt);
+    r.gasDynamics(s.lambdap, s.kAir);
+    s.sigmavh = 0.97; // the inlet of this engine has a fixed recovery
+    s.Tv = s.Tn / s.gdTau;
+    s.pv = 0.97 * s.pn / s.gdPi;
+
+    cycle::compressor(s, s.pv, s.Tv);
+    cycle::combustionChamber(s, r);
+    s.alfa = 1 / (s.L0 * s.gT);
+
+    s.pitk = cycle::singleShaftTurbineRatio(s);
+    s.ptk = s.pg / s.pitk;
+    s.Ttk = cycle::turbineExitTemperature(s.Tg, s.kpdt, s.pitk, s.kGas);
+
+    // Expansion work available behind the compressor turbine down to ambient
+    // pressure, J/kg of gas, and the share of it left to the jet.
+    const double L = s.cpGas * s.Ttk * (1 - pow(s.pn / s.ptk, (s.kGas - 1) / s.kGas));
+    if (s.Mp == 0) {
+        s.psiopt = 0.01;
+    } else {
+        const double transmission = s.kpdr * s.kpdtsv * s.kpdvin;
+        s.psiopt = s.fis * s.fis * (s.Vp * s.Vp) / (2 * L * (transmission * transmission));
+    }
+    const double f = 1 - s.psiopt; // share of the free turbine
+
+    s.pitsv = pow(1 - f * L / (s.cpGas * s.Ttk), -s.kGas / (s.kGas - 1));
+    s.pt = s.ptk / s.pitsv;
+    const double Lft = s.kpdtsv * f * L; // work of the free turbine, J/kg of gas
+    s.Tt = s.Ttk - Lft / s.cpGas;
+
+    s.pis = s.pt / s.pn;
+    s.pisInv = s.pn / s.pt;
+    if (cycle::choked(s.pis, convergingNozzle)) {
+        s.psStat = cycle::chokedStaticRatio * s.pt;
+        s.lambdasId = 1;
+    } else {
+        s.lambdasId = cycle::expandedLambda(s.pisInv, s.kGas, cycle::Root::sqrt);
+        s.psStat = s.pn;
+    }
+    s.lambdas = s.lambdasId * s.fis;
+    r.gasDynamics(s.lambdas, s.kGas);
+    s.ps = s.psStat / s.gdPi;
+    s.deltaps = s.psStat - s.pn;
+    const double aCritical = sqrt(2 * s.kGas * s.RGas * s.Tt / (s.kGas + 1));
+    s.Cs = aCritical * s.lambdas;
+
+    // Per kg/s of inlet air: the shaft power through the gearbox plus the
+    // jet, counted at 0.068 kW per N of static thrust or by its thrust power.
+    const double G = (1 + s.gT) * (1 - s.deltaotb); // gas per kg of inlet air
+    const double N = s.kpdr * Lft * G / 1000;       // kW s/kg
+    if (s.Mp == 0)
+        s.Neud = N + 0.068 * s.Cs * G;
+    else
+        s.Neud = N + (s.Cs - s.Vp) * s.Vp * G / 1000;
+    s.Ceud = 3600 * s.gT / s.Neud;
+    s.Ne = s.Neud * s.Gv;
+
+    if (cycle::staticSeaLevel(s)) {
+        s.Meng = 50 * s.Gv; // kg
+        s.Mud = s.Meng / s.Ne;
+    } else {
+        s.Mud = 0;
+    }
+}
+
 } // namespace
 
 extern const EngineTab turbopropTab = {
@@ -112,7 +186,7 @@ extern const EngineTab turbopropTab = {
     "Pressure",
     "Temperature",
     stations,
-    nullptr,
+    turbopropCycle,
     false,
     true,
 };

@@ -1,4 +1,5 @@
 #include "inputcheck.h"
+#include "testsupport.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -127,6 +128,7 @@ private:
     }
 
     QTimer timer;
+    Watchdog watchdog; // a box it cannot close must not hang the test
 };
 
 } // namespace

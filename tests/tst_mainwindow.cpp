@@ -5,6 +5,7 @@
 #include "inputcheck.h"
 #include "isa.h"
 #include "mainwindow.h"
+#include "testsupport.h"
 
 #include <QAction>
 #include <QDoubleValidator>
@@ -456,14 +457,18 @@ private slots:
         MainWindow w;
         w.show();
         QTimer::singleShot(0, &w, [&w] { w.findChild<QAction*>("actionExit")->trigger(); });
+        const Watchdog watchdog(5000);
         QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(!watchdog.fired());
     }
 
     void closingTheWindowEndsTheLoop() {
         MainWindow w;
         w.show();
         QTimer::singleShot(0, &w, [&w] { w.close(); });
+        const Watchdog watchdog(5000);
         QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(!watchdog.fired());
     }
 };
 

@@ -1,5 +1,4 @@
-#include "inputcheck.h"
-#include "mainwindow.h"
+#include "testsupport.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -12,34 +11,12 @@
 
 #include <cmath>
 
-using Texts = QMap<QString, QString>; // object name -> text
-
 // Runs of the Turbojet and Turbojet (ab) tabs through the window: type the
 // inputs, click Run, read the fields; plus the switches and Clear buttons.
 class TestTurbojet : public QObject {
     Q_OBJECT
 
-    struct Fixture {
-        MainWindow w;
-        QStringList messages;
-        Fixture() {
-            w.check->setMessageSink([this](const QString& m) { messages << m; });
-        }
-        QLineEdit* field(const QString& name) const {
-            auto* f = w.findChild<QLineEdit*>(name);
-            if (!f)
-                qFatal("no field %s", qPrintable(name));
-            return f;
-        }
-        void click(const QString& name) { w.findChild<QAbstractButton*>(name)->click(); }
-        void run(const QString& runButton, const Texts& inputs, const QStringList& switches) {
-            for (auto i = inputs.begin(); i != inputs.end(); ++i)
-                field(i.key())->setText(i.value());
-            for (const QString& s : switches)
-                click(s);
-            click(runButton);
-        }
-    };
+    using Fixture = WindowFixture;
 
     static Texts defaultTurbojet() {
         return {
@@ -278,8 +255,10 @@ private slots:
             }
         });
         closer.start(10);
+        const Watchdog watchdog;
         w.findChild<QPushButton*>("QPushButton_run_tjab")->click();
         closer.stop();
+        QVERIFY(!watchdog.fired());
         QCOMPARE(seen.size(), 12);
         QCOMPARE(seen.first(), QStringLiteral("Information"));
         QCOMPARE(w.engineType, QStringLiteral("turbojet with afterburner"));
