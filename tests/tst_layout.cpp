@@ -160,7 +160,8 @@ private slots:
                 field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
             const QMargins margins = field->textMargins();
             const int room = field->width() - 2 * frame - 2 * 2 - margins.left() - margins.right();
-            const int digits = field->fontMetrics().horizontalAdvance(QString(f.maxLength, '8'));
+            const int digits =
+                field->fontMetrics().horizontalAdvance(QString(f.maxLength, QLatin1Char('8')));
             QVERIFY2(room >= digits, qPrintable(QStringLiteral("%1: %2 pixels for %3")
                                                     .arg(field->objectName())
                                                     .arg(room)
