@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QScreen>
 #include <QSettings>
 
 namespace {
@@ -35,7 +36,12 @@ int main(int argc, char* argv[]) {
 
     MainWindow window;
     QSettings settings;
-    window.restoreGeometry(settings.value(QLatin1String(geometryKey)).toByteArray());
+    if (!window.restoreGeometry(settings.value(QLatin1String(geometryKey)).toByteArray())) {
+        // A screen smaller than the window (a laptop, a scaled-up desktop) gets a
+        // window that fits it; the tab pages then scroll.
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            window.resize(window.size().boundedTo(screen->availableGeometry().size()));
+    }
     window.show();
     const int code = app.exec();
     settings.setValue(QLatin1String(geometryKey), window.saveGeometry());

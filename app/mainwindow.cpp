@@ -4,6 +4,7 @@
 #include "engines.h"
 #include "enthalpy.h"
 #include "gdf.h"
+#include "helpwindow.h"
 #include "inlet.h"
 #include "inputcheck.h"
 #include "isa.h"
@@ -425,4 +426,16 @@ void MainWindow::on_actionPrint_triggered() {
     render(&painter, QPoint(0, 0), QRegion(), DrawWindowBackground | DrawChildren);
     if (!painter.end())
         warn(tr("Printing could not be completed on %1.").arg(printTarget(printer)));
+}
+
+// Every Help opens another window on the pages; each lives until the main window goes.
+void MainWindow::on_actionHelp_triggered() {
+    auto* help = new HelpWindow(this);
+    help->show();
+}
+
+void MainWindow::on_actionAbout_triggered() {
+    QMessageBox::about(this, tr("Pyrmox"),
+                       tr("Version %1").arg(QStringLiteral(PYRMOX_VERSION)) + QLatin1Char('\n') +
+                           tr("Developed by Korvane") + QLatin1Char('\n'));
 }

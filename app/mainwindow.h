@@ -97,6 +97,10 @@ private slots:
     void on_actionSave_as_triggered();
     void on_actionPrint_triggered();
 
+    // Help and About
+    void on_actionHelp_triggered();
+    void on_actionAbout_triggered();
+
 private:
     // Property requests of the engine cycles, answered through the signals.
     void atmosphere(double H) override;

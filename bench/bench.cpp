@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -77,15 +78,19 @@ int main(int argc, char* argv[]) {
         std::FILE* devNull = std::fopen("/dev/null", "w");
         QElapsedTimer clock;
         clock.start();
+        const std::clock_t cpuStart = std::clock();
         const int status =
             runCommandLine({QLatin1String(name), QStringLiteral("--format"), QStringLiteral("csv"),
                             QStringLiteral("--sweep"), QStringLiteral("H=0:11000:1000"),
                             QStringLiteral("--sweep"), QStringLiteral("Mp=0:0.9:1000")},
                            file, devNull);
+        // Processor time of the program, so that other loads do not count.
+        const double cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
         const double seconds = clock.nsecsElapsed() / 1e9;
         std::fclose(file);
         std::fclose(devNull);
-        std::printf("%-26s 1000000-point CSV sweep: %.2f s (status %d)\n", name, seconds, status);
+        std::printf("%-26s 1000000-point CSV sweep: %.2f s processor, %.2f s elapsed (status %d)\n",
+                    name, cpu, seconds, status);
     }
     QFile::remove(csv);
 

@@ -164,6 +164,13 @@ const InputRange* inputRange(const QString& engineType, int position) {
     return nullptr;
 }
 
+std::vector<InputRange> rangeTests(const QString& engineType) {
+    std::vector<InputRange> tests(std::begin(commonTests), std::end(commonTests));
+    if (const EngineExtras* extras = extrasOf(engineType))
+        tests.insert(tests.end(), extras->tests, extras->tests + extras->count);
+    return tests;
+}
+
 QStringList rangeMessages(const QString& engineType, const QList<double>& values) {
     QStringList messages;
     const auto check = [&](const RangeTest& test) {

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 // The accepted range of every input and the conversion of typed texts to
 // numbers, shared by the window's input check and every other front end.
 
@@ -25,6 +27,10 @@ int inputCount(const QString& engineType);
 
 // The range test of the number at a position (1-based), or null if none.
 const InputRange* inputRange(const QString& engineType, int position);
+
+// The tests of an engine type in the order they run: the common twelve, then
+// the type's own. Every number of the type's list has exactly one test.
+std::vector<InputRange> rangeTests(const QString& engineType);
 
 // The translated messages of the values out of range, in the order they are
 // shown: the common twelve inputs first, then the engine's own.

@@ -18,8 +18,10 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
+#include <memory>
 #include <sys/resource.h>
 
 namespace {
@@ -45,16 +47,29 @@ public:
 private:
     void poll() {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal)
+        if (!modal || !modal->isVisible())
             return;
-        if (modal == current) {
+        // A dialog still sets itself up as it shows (a file dialog fills in
+        // its starting name); answer it once it has settled.
+        if (modal != settling) {
+            settling = modal;
+            settlingClock.start();
+            return;
+        }
+        if (settlingClock.elapsed() < 50)
+            return;
+        // A dialog answered before shows again while the box that it opened
+        // closes, or for good when the answer did not close it.
+        if (std::any_of(answered.begin(), answered.end(),
+                        [modal](const QPointer<QWidget>& a) { return a == modal; })) {
             if (clock.elapsed() > 10000) {
                 failures << "left open: " + modal->windowTitle();
                 close(modal);
+                clock.start();
             }
             return;
         }
-        current = modal;
+        answered << modal;
         clock.start();
         const QString wrong = steps.isEmpty() ? "unexpected dialog: " + modal->windowTitle()
                                               : steps.takeFirst()(modal);
@@ -68,7 +83,9 @@ private:
     }
 
     QList<Step> steps;
-    QPointer<QWidget> current;
+    QPointer<QWidget> settling;
+    QElapsedTimer settlingClock;
+    QList<QPointer<QWidget>> answered;
     QElapsedTimer clock;
     QTimer timer;
 };
@@ -196,7 +213,7 @@ const QByteArray earlier = "an earlier report\n";
 class TestFileCommands : public QObject {
     Q_OBJECT
 
-    QTemporaryDir* dir = nullptr;
+    std::unique_ptr<QTemporaryDir> dir;
     QString savedCurrent;
 
     QString path(const QString& name) const { return dir->filePath(name); }
@@ -225,7 +242,7 @@ class TestFileCommands : public QObject {
 private slots:
     // The dialogs start in the working directory.
     void init() {
-        dir = new QTemporaryDir;
+        dir = std::make_unique<QTemporaryDir>();
         QVERIFY(dir->isValid());
         savedCurrent = QDir::currentPath();
         QDir::setCurrent(dir->path());
@@ -233,8 +250,7 @@ private slots:
 
     void cleanup() {
         QDir::setCurrent(savedCurrent);
-        delete dir;
-        dir = nullptr;
+        dir.reset();
     }
 
     // Each dialog as it shows, then cancelled: the file chosen before stays

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include <memory>
+
+class Ui_HelpWindow;
+
+// The installed help pages of a program whose executable lies in appDir.
+QString installedHelpDir(const QString& appDir);
+
+// The entry page of the help, looked for as help/index.htm in the working
+// directory, then beside the executable, then in the installed directory of
+// the pages. An absolute path, or empty when there is none.
+QString findHelpIndex(const QString& workingDir, const QString& appDir,
+                      const QString& installedDir);
+
+// A small browser on the help pages, with Home, Back and Forward. It opens
+// on the entry page, or empty without a word when there are no pages.
+class HelpWindow : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit HelpWindow(QWidget* parent = nullptr);
+    ~HelpWindow() override;
+
+private:
+    std::unique_ptr<Ui_HelpWindow> ui;
+};
