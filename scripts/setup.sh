@@ -2,7 +2,7 @@
 # Installs the Debian packages that the build and the tests need. Idempotent:
 # it asks apt only for what is missing and updates the package lists only then.
 set -euo pipefail
-packages=(cmake g++ make qtbase5-dev libqcustomplot-dev fonts-dejavu-core fonts-urw-base35 poppler-utils)
+packages=(cmake g++ make qtbase5-dev libqt5svg5-dev libqcustomplot-dev fonts-dejavu-core fonts-urw-base35 poppler-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
