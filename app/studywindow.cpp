@@ -92,9 +92,16 @@ public:
         return inputCount() + results->columns().size() + 1;
     }
     QVariant data(const QModelIndex& index, int role) const override {
-        if (!results || role != Qt::DisplayRole)
+        if (!results)
             return {};
         const int c = index.column(), p = index.row();
+        if (role == Qt::FontRole && isVaried(c)) {
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
+        if (role != Qt::DisplayRole)
+            return {};
         if (c < inputCount())
             return numberText(results->inputAt(p, c));
         const int r = c - inputCount();
@@ -105,7 +112,14 @@ public:
         return results->messages(p).join(QLatin1String("; "));
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (role != Qt::DisplayRole || !results)
+        if (!results)
+            return {};
+        if (role == Qt::FontRole && orientation == Qt::Horizontal && isVaried(section)) {
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
+        if (role != Qt::DisplayRole)
             return {};
         if (orientation == Qt::Vertical)
             return section + 1;
@@ -121,6 +135,12 @@ public:
 
 private:
     int inputCount() const { return int(results->spec().engine->inputs.size()); }
+    bool isVaried(int column) const {
+        for (const StudyAxis& a : results->spec().axes)
+            if (a.input == column)
+                return true;
+        return false;
+    }
 
     const StudyResults* results = nullptr;
 };
@@ -314,6 +334,7 @@ void StudyWindow::buildWidgets() {
     split->addWidget(side);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 1);
+    split->setSizes({750, 250});
     plotLayout->addWidget(split, 1);
     pages->addTab(plotPage, tr("Plot"));
 
@@ -522,7 +543,10 @@ void StudyWindow::drawPlot() {
     plot->yAxis->setLabel(quantityLabel(yq));
 
     const bool dots = shown->pointCount() <= 2000;
+    bool labelsAt[2] = {false, false}; // start, end of the lines
+    int labelWidth = 0;                // px, of the widest line name
     // One line through the given points, cut at every point that is not finite.
+    bool drawFirstFamily = true;
     const auto drawLine = [&](const QVector<int>& points, int family, const QString& name,
                               bool labelled) {
         QVector<double> t, x, y;
@@ -557,18 +581,21 @@ void StudyWindow::drawPlot() {
         flush();
         if (!labelled || first < 0)
             return;
-        // Lines of constant first input are named at their end, of constant
-        // second input at their start, so that the two sets of names do not meet.
-        const int at = family == 0 ? last : first;
+        // Lines of constant first input are named at their end; of constant
+        // second input at their start when both are drawn, so that the two sets
+        // of names do not meet.
+        const bool atStart = family == 1 && drawFirstFamily;
+        labelsAt[atStart ? 0 : 1] = true;
+        const int at = atStart ? first : last;
         auto* label = new QCPItemText(plot);
         label->setProperty("family", family);
         label->position->setCoords(quantity(at, xq), quantity(at, yq));
-        label->setPositionAlignment(family == 0 ? (Qt::AlignLeft | Qt::AlignVCenter)
-                                                : (Qt::AlignRight | Qt::AlignVCenter));
+        label->setPositionAlignment(atStart ? (Qt::AlignRight | Qt::AlignVCenter)
+                                            : (Qt::AlignLeft | Qt::AlignVCenter));
         label->setPadding(QMargins(4, 0, 4, 0));
         label->setText(name);
+        labelWidth = std::max(labelWidth, QFontMetrics(label->font()).horizontalAdvance(name) + 8);
         label->setColor(familyColours[family]);
-        label->setClipToAxisRect(false);
     };
 
     if (spec.axes.size() == 1) {
@@ -582,6 +609,7 @@ void StudyWindow::drawPlot() {
         bool drawn[2] = {xq != 0 && yq != 0, xq != 1 && yq != 1};
         if (!drawn[0] && !drawn[1])
             drawn[0] = drawn[1] = true;
+        drawFirstFamily = drawn[0];
         for (int family = 0; family < 2; ++family) {
             if (!drawn[family])
                 continue;
@@ -628,8 +656,14 @@ void StudyWindow::drawPlot() {
         mark->setData({0}, {quantity(selected, xq)}, {quantity(selected, yq)});
     }
 
+    // Room inside the axes for the line names.
     plot->rescaleAxes();
-    plot->xAxis->scaleRange(1.2, plot->xAxis->range().center());
+    const QCPRange x = plot->xAxis->range();
+    const int width = std::max(200, plot->width() - 100); // px, less the axis labels
+    const double perPixel = x.size() / std::max(50, width - 2 * labelWidth);
+    const double room = labelWidth * perPixel, margin = 0.03 * x.size();
+    plot->xAxis->setRange(x.lower - (labelsAt[0] ? room : margin),
+                          x.upper + (labelsAt[1] ? room : margin));
     plot->yAxis->scaleRange(1.1, plot->yAxis->range().center());
     plot->replot();
 }
@@ -673,7 +707,7 @@ void StudyWindow::showPoint() {
     }
     const StudySpec& spec = shown->spec();
     QString html = tr("<p><b>Point %1 of %2</b></p>").arg(selected + 1).arg(shown->pointCount());
-    html += QStringLiteral("<table cellspacing=\"0\" cellpadding=\"1\">");
+    html += QStringLiteral("<table cellspacing=\"0\" cellpadding=\"2\">");
     const auto row = [&html](const QString& name, const QString& value, const QString& unit,
                              bool bold) {
         const QString open = bold ? QStringLiteral("<b>") : QString();

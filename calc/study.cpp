@@ -46,6 +46,10 @@ StudyAxis defaultAxis(const EngineTab& engine, int input, double base, int steps
     axis.to = std::clamp(axis.to, std::min(low, base), std::max(high, base));
     if (axis.from == axis.to) // a base at the edge of its range
         axis.to = axis.from + (base == 0 ? 1.0 : std::abs(base) * 0.25);
+    // Three significant digits read better than 4.800000000000001.
+    const auto round3 = [](double v) { return v == 0 ? v : QString::number(v, 'g', 3).toDouble(); };
+    axis.from = round3(axis.from);
+    axis.to = round3(axis.to);
     return axis;
 }
 
