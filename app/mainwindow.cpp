@@ -1,7 +1,6 @@
 #include "mainwindow.h"
 
 #include "calculation.h"
-#include "csvtable.h"
 #include "engines.h"
 #include "enthalpy.h"
 #include "gdf.h"
@@ -483,11 +482,8 @@ void MainWindow::putBackPoint(const EngineTab& engine, const QList<double>& inpu
     if (tab >= Ui_MainWindow::tabCount)
         return;
     const QVector<QLineEdit*>& fields = ui->tabs[tab].inputs;
-    for (int i = 0; i < fields.size() && i < inputs.size(); ++i) {
-        std::string text;
-        appendNumber(text, inputs[i]);
-        fields[i]->setText(QString::fromStdString(text));
-    }
+    for (int i = 0; i < fields.size() && i < inputs.size(); ++i)
+        fields[i]->setText(studyInputText(inputs[i]));
     if (engine.readsSubsonicInlet && subsonic != subsonicInlet)
         setSubsonicInlet(subsonic);
     if (engine.readsConvergingNozzle && converging != convergingNozzle)

@@ -103,7 +103,7 @@ public:
         if (role != Qt::DisplayRole)
             return {};
         if (c < inputCount())
-            return numberText(results->inputAt(p, c));
+            return studyInputText(results->inputAt(p, c));
         const int r = c - inputCount();
         if (r < results->columns().size()) {
             const ResultField& f = *results->columns()[r];
@@ -175,11 +175,12 @@ StudyWindow::StudyWindow(const EngineTab& engine, const QList<double>& base, Eng
     compute();
 }
 
+// Every worker ends before the window goes: the current one is cancelled, and
+// those of superseded studies were cancelled when they were superseded.
 StudyWindow::~StudyWindow() {
-    if (worker) {
-        running->cancel = true;
-        worker->wait();
-    }
+    cancel();
+    for (QThread* thread : findChildren<QThread*>(QString(), Qt::FindDirectChildrenOnly))
+        thread->wait();
 }
 
 QWidget* StudyWindow::buildAxisRow(int axis) {
@@ -630,7 +631,7 @@ void StudyWindow::drawPlot() {
                 const bool labelled = k % labelEvery == 0 || k + 1 == chosen.size();
                 drawLine(points, family,
                          QStringLiteral("%1 = %2").arg(QLatin1String(stem),
-                                                       numberText(spec.axes[family].at(line))),
+                                                       studyInputText(spec.axes[family].at(line))),
                          labelled);
             }
         }
@@ -721,7 +722,7 @@ void StudyWindow::showPoint() {
         bool varied = false;
         for (const StudyAxis& a : spec.axes)
             varied = varied || a.input == int(i);
-        row(QLatin1String(f.stem), numberText(shown->inputAt(selected, int(i))),
+        row(QLatin1String(f.stem), studyInputText(shown->inputAt(selected, int(i))),
             unitOfCaption(f.caption), varied);
     }
     html += QStringLiteral("<tr><td colspan=\"3\"><i>%1</i></td></tr>").arg(tr("Results"));

@@ -33,6 +33,10 @@ QList<double> StudySpec::inputsAt(int point) const {
     return inputs;
 }
 
+QString studyInputText(double v) {
+    return QString::number(v, 'g', 12);
+}
+
 StudyAxis defaultAxis(const EngineTab& engine, int input, double base, int steps) {
     const InputRange* range = inputRange(QLatin1String(engine.engineType), input + 1);
     const double low = range && std::isfinite(range->low) ? range->low : 0.0;

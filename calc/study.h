@@ -40,6 +40,11 @@ struct StudySpec {
     QList<double> inputsAt(int point) const;
 };
 
+// An input value as the study shows it and puts it back into the window:
+// twelve significant digits, so that a step such as 0.1 reads as typed rather
+// than as 0.30000000000000004.
+QString studyInputText(double v);
+
 // The default range of a varied input: a quarter either side of the base
 // value, within the input's accepted range; from 0 up where the base is 0.
 StudyAxis defaultAxis(const EngineTab& engine, int input, double base, int steps);

@@ -234,7 +234,8 @@ private slots:
             const char* stem = engine.inputs[std::size_t(axes[family].input)].stem;
             QMap<QString, int> expected; // finite points on each line
             for (int p = 0; p < r.pointCount(); ++p) {
-                const QString name = QString("%1 = %2").arg(stem, shortest(r.axisValue(p, family)));
+                const QString name =
+                    QString("%1 = %2").arg(stem, studyInputText(r.axisValue(p, family)));
                 if (std::isfinite(value(p, xq)) && std::isfinite(value(p, yq)))
                     expected[name] += 1;
             }
@@ -375,6 +376,7 @@ private slots:
         closing->setAxis(0, inputIndex(turbofanAbTab, "H"), 0, 20000, 1000);
         closing->setAxis(1, inputIndex(turbofanAbTab, "Mp"), 0, 2, 250);
         closing->compute();
+        closing->compute(); // supersedes the first, whose worker is still ending
         QVERIFY(closing->isComputing());
         delete closing;
     }
@@ -427,7 +429,7 @@ private slots:
         const QList<double> point = study->results()->spec().inputsAt(7);
         for (std::size_t i = 0; i < turbofanTab.inputs.size(); ++i)
             QCOMPARE(f.text("lineEdit_" + QLatin1String(turbofanTab.inputs[i].stem) + "_tf"),
-                     shortest(point[int(i)]));
+                     studyInputText(point[int(i)]));
         QVERIFY(std::memcmp(state.constData(), &f.w.state, sizeof f.w.state) == 0);
         f.click("QPushButton_run_tf");
         const int pud = resultColumn(*study->results(), "Pud");
