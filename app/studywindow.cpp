@@ -546,9 +546,10 @@ void StudyWindow::drawPlot() {
     const bool dots = shown->pointCount() <= 2000;
     bool labelsAt[2] = {false, false}; // start, end of the lines
     int labelWidth = 0;                // px, of the widest line name
+    QVector<QCPItemText*> labels;      // in the order in which they may stay
     // One line through the given points, cut at every point that is not finite.
     bool drawFirstFamily = true;
-    const auto drawLine = [&](const QVector<int>& points, int family, const QString& name,
+    const auto drawLine = [&](const QVector<int>& points, int family, bool end, const QString& name,
                               bool labelled) {
         QVector<double> t, x, y;
         int first = -1, last = -1;
@@ -597,12 +598,14 @@ void StudyWindow::drawPlot() {
         label->setText(name);
         labelWidth = std::max(labelWidth, QFontMetrics(label->font()).horizontalAdvance(name) + 8);
         label->setColor(familyColours[family]);
+        label->setProperty("end", end);
+        labels << label;
     };
 
     if (spec.axes.size() == 1) {
         QVector<int> all(shown->pointCount());
         std::iota(all.begin(), all.end(), 0);
-        drawLine(all, 0, quantityLabel(0), false);
+        drawLine(all, 0, true, quantityLabel(0), false);
     } else {
         const int n[2] = {spec.axes[0].steps, spec.axes[1].steps};
         // A family whose input is on an axis would be straight lines over
@@ -629,7 +632,8 @@ void StudyWindow::drawPlot() {
                     points[s] = family == 0 ? line * n[1] + s : s * n[1] + line;
                 const int labelEvery = (chosen.size() + maxLabels - 1) / maxLabels;
                 const bool labelled = k % labelEvery == 0 || k + 1 == chosen.size();
-                drawLine(points, family,
+                const bool end = k == 0 || k + 1 == chosen.size();
+                drawLine(points, family, end,
                          QStringLiteral("%1 = %2").arg(QLatin1String(stem),
                                                        studyInputText(spec.axes[family].at(line))),
                          labelled);
@@ -666,6 +670,28 @@ void StudyWindow::drawPlot() {
     plot->xAxis->setRange(x.lower - (labelsAt[0] ? room : margin),
                           x.upper + (labelsAt[1] ? room : margin));
     plot->yAxis->scaleRange(1.1, plot->yAxis->range().center());
+
+    // Where lines crowd, a name that would cover another is left out; the
+    // first and last line of each family keep theirs.
+    if (!labels.isEmpty()) {
+        plot->replot(); // lays out the axes, so that pixel positions hold
+        std::stable_partition(labels.begin(), labels.end(),
+                              [](QCPItemText* l) { return l->property("end").toBool(); });
+        QVector<QRectF> taken;
+        for (QCPItemText* label : labels) {
+            const QFontMetricsF metrics(label->font());
+            const QSizeF size(metrics.horizontalAdvance(label->text()) + 8, metrics.height());
+            const QPointF at = label->position->pixelPosition();
+            const bool right = label->positionAlignment() & Qt::AlignRight;
+            const QRectF box(
+                QPointF(right ? at.x() - size.width() : at.x(), at.y() - size.height() / 2), size);
+            const bool free = std::none_of(taken.begin(), taken.end(),
+                                           [&box](const QRectF& r) { return r.intersects(box); });
+            label->setVisible(free);
+            if (free)
+                taken << box;
+        }
+    }
     plot->replot();
 }
 
