@@ -460,15 +460,15 @@ void MainWindow::addToolsMenu() {
 // the window's flags. Each study is a window of its own, gone when closed.
 void MainWindow::openStudy() {
     const int tab = ui->jet_engine->currentIndex();
-    const EngineTab& engine = *engineTabs[tab];
+    const EngineTab* engine = engineTabs[tab];
     QList<double> base;
     for (const QLineEdit* field : ui->tabs[tab].inputs)
         base << inputNumber(field->text());
-    auto* study = new StudyWindow(engine, base, {subsonicInlet, convergingNozzle}, this);
+    auto* study = new StudyWindow(*engine, base, {subsonicInlet, convergingNozzle}, this);
     study->setAttribute(Qt::WA_DeleteOnClose);
     connect(study, &StudyWindow::putBack, this,
-            [this, &engine](const QList<double>& inputs, bool subsonic, bool converging) {
-                putBackPoint(engine, inputs, subsonic, converging);
+            [this, engine](const QList<double>& inputs, bool subsonic, bool converging) {
+                putBackPoint(*engine, inputs, subsonic, converging);
             });
     study->show();
 }

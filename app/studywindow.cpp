@@ -311,8 +311,13 @@ void StudyWindow::buildWidgets() {
     plot = new QCustomPlot(split);
     plot->setObjectName(QStringLiteral("studyPlot"));
     plot->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
-    connect(plot, &QCustomPlot::mousePress, this,
-            [this](QMouseEvent* event) { pickPoint(event->localPos()); });
+    connect(plot, &QCustomPlot::mousePress, this, [this](QMouseEvent* event) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+        pickPoint(event->position());
+#else
+                pickPoint(event->localPos());
+#endif
+    });
     auto* side = new QWidget(split);
     auto* sideLayout = new QVBoxLayout(side);
     sideLayout->setContentsMargins(0, 0, 0, 0);
