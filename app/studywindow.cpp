@@ -67,7 +67,7 @@ QString quantityName(const char* stem, const char* caption, const char* tooltip)
 const QColor familyColours[2] = {QColor(0, 70, 170), QColor(190, 40, 20)};
 
 // At most this many lines per family are drawn, and this many labelled.
-constexpr int maxLines = 100;
+constexpr int maxLines = 50;
 constexpr int maxLabels = 12;
 
 } // namespace
@@ -638,10 +638,11 @@ void StudyWindow::drawPlot() {
                 const int labelEvery = (chosen.size() + maxLabels - 1) / maxLabels;
                 const bool labelled = k % labelEvery == 0 || k + 1 == chosen.size();
                 const bool end = k == 0 || k + 1 == chosen.size();
-                drawLine(points, family, end,
-                         QStringLiteral("%1 = %2").arg(QLatin1String(stem),
-                                                       studyInputText(spec.axes[family].at(line))),
-                         labelled);
+                drawLine(
+                    points, family, end,
+                    QStringLiteral("%1 = %2").arg(
+                        QLatin1String(stem), QString::number(spec.axes[family].at(line), 'g', 6)),
+                    labelled);
             }
         }
         QStringList legend;

@@ -235,7 +235,7 @@ private slots:
             QMap<QString, int> expected; // finite points on each line
             for (int p = 0; p < r.pointCount(); ++p) {
                 const QString name =
-                    QString("%1 = %2").arg(stem, studyInputText(r.axisValue(p, family)));
+                    QString("%1 = %2").arg(stem, QString::number(r.axisValue(p, family), 'g', 6));
                 if (std::isfinite(value(p, xq)) && std::isfinite(value(p, yq)))
                     expected[name] += 1;
             }
