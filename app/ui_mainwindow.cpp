@@ -1,12 +1,15 @@
 #include "ui_mainwindow.h"
 
 #include "engines.h"
+#include "stationchart.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -14,11 +17,16 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <qcustomplot.h>
+
+#include <algorithm>
+#include <vector>
 
 #ifndef PYRMOX_SUPPORT_URL
 #define PYRMOX_SUPPORT_URL "https://example.org/pyrmox/support"
@@ -30,11 +38,10 @@ QString tr(const char* text) {
     return QCoreApplication::translate("MainWindow", text);
 }
 
-// Caption markup to rich text: Greek letters are drawn as Latin letters in
-// the Symbol font, "_" opens a subscript and the text after ", " is the unit.
+// Caption markup to rich text: "_" opens a subscript and the text after ", "
+// is the unit, in italics. Greek letters stay Unicode characters in the
+// caption's own font, which every desktop font covers.
 QString richCaption(const QString& caption) {
-    static const QString greek = QStringLiteral("αδφηλπσψ");
-    static const QString latin = QStringLiteral("adfhlpsy");
     QString symbol = caption, subscript, unit;
     const int comma = symbol.lastIndexOf(QLatin1String(", "));
     if (comma >= 0) {
@@ -46,15 +53,7 @@ QString richCaption(const QString& caption) {
         subscript = symbol.mid(underscore + 1);
         symbol.truncate(underscore);
     }
-    QString html = QStringLiteral("<html><head/><body><p>");
-    for (const QChar c : symbol) {
-        const int g = greek.indexOf(c);
-        if (g >= 0)
-            html +=
-                QStringLiteral("<span style=\" font-family:'Symbol';\">%1</span>").arg(latin[g]);
-        else
-            html += QString(c).toHtmlEscaped();
-    }
+    QString html = QStringLiteral("<html><head/><body><p>") + symbol.toHtmlEscaped();
     if (!subscript.isEmpty())
         html += QStringLiteral("<span style=\" vertical-align:sub;\">%1</span>")
                     .arg(subscript.toHtmlEscaped());
@@ -69,6 +68,7 @@ QRect rect(const Rect& r) {
 }
 
 constexpr int rowHeight = 29, rowWidth = 131;
+constexpr int pictureWidth = 450; // pixels, whatever the image's own size
 constexpr int inputColumns[] = {30, 200, 370};
 constexpr int resultColumns[] = {20, 170, 320, 470};
 
@@ -138,6 +138,60 @@ QLabel* makeOptionRow(QWidget* group, const OptionRow& row, QRadioButton* (&butt
     return caption;
 }
 
+// Runs a tab when Enter is pressed in one of its input fields, by clicking its
+// Run button. The fields' validators let a value such as 1400 be typed that
+// they do not accept as final, so returnPressed alone would miss it.
+class RunOnEnter : public QObject {
+    Q_OBJECT
+
+public:
+    explicit RunOnEnter(QPushButton* run)
+        : QObject(run)
+        , run(run) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                !(key->modifiers() & ~Qt::KeypadModifier)) {
+                run->click();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPushButton* run;
+};
+
+// Draws a picture label's image smoothly reduced to the width that its rich
+// text gives it: the text engine itself scales without filtering, which breaks
+// up thin lines and lettering. The label keeps its text; its document gets the
+// reduced image under the same name, at the screen's pixel ratio.
+void smoothPicture(QLabel* picture, const QString& image, int width) {
+    auto* document = picture->findChild<QTextDocument*>();
+    const QImage original(image);
+    if (!document || original.isNull())
+        return;
+    const qreal ratio = qMax<qreal>(1, qApp->devicePixelRatio());
+    const int height = qRound(qreal(width) * original.height() / original.width());
+    QImage reduced = original.scaled(QSize(qRound(width * ratio), qRound(height * ratio)),
+                                     Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    reduced.setDevicePixelRatio(ratio);
+    // The text engine names a resource path ":/x.png" either way.
+    const QPixmap pixmap = QPixmap::fromImage(reduced);
+    for (const QString& name : {image, QStringLiteral("qrc") + image})
+        document->addResource(QTextDocument::ImageResource, QUrl(name), pixmap);
+}
+
+// One stop of a tab's keyboard path, ordered as it stands on screen.
+struct FocusStop {
+    int y, x;
+    QWidget* widget;
+};
+
 QPushButton* makeButton(QWidget* page, const Button& b) {
     auto* button = new QPushButton(page);
     button->setObjectName(QLatin1String(b.name));
@@ -174,7 +228,14 @@ void Ui_MainWindow::setupUi(QMainWindow* MainWindow) {
     verticalLayout->setSpacing(6);
     verticalLayout->setContentsMargins(11, 11, 11, 11);
     verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
-    jet_engine = new QTabWidget(centralWidget);
+    // On a screen smaller than the pages (a laptop, a scaled-up desktop) the
+    // tabs scroll instead of losing their lower part.
+    scrollArea = new QScrollArea(centralWidget);
+    scrollArea->setObjectName(QStringLiteral("scrollArea"));
+    scrollArea->setFrameShape(QFrame::NoFrame);
+    scrollArea->setFocusPolicy(Qt::NoFocus);
+    scrollArea->setWidgetResizable(true);
+    jet_engine = new QTabWidget(scrollArea);
     jet_engine->setObjectName(QStringLiteral("jet_engine"));
     // The tabs place their widgets at fixed pixel positions, sized for an
     // 8-point text.
@@ -185,7 +246,8 @@ void Ui_MainWindow::setupUi(QMainWindow* MainWindow) {
         setupTab(i, *engineTabs[i]);
         jet_engine->addTab(tabs[i].page, QString());
     }
-    verticalLayout->addWidget(jet_engine);
+    scrollArea->setWidget(jet_engine);
+    verticalLayout->addWidget(scrollArea);
     MainWindow->setCentralWidget(centralWidget);
 
     menuBar = new QMenuBar(MainWindow);
@@ -313,6 +375,42 @@ void Ui_MainWindow::setupTab(int index, const EngineTab& engine) {
 
     w.run = makeButton(w.page, engine.run);
     w.clear = makeButton(w.page, engine.clear);
+
+    // The page asks for the room its widgets take, so that a smaller window
+    // scrolls it rather than cuts it.
+    const QRect used = w.page->childrenRect();
+    w.page->setMinimumSize(used.right() + 1, used.bottom() + 1);
+
+    setupKeyboard(w, engine);
+}
+
+// Tab walks the inputs row by row as they stand on screen, the switches where
+// their rows are, then Run and Clear. Results take focus only from the mouse,
+// for selecting and copying; Enter in an input runs the tab.
+void Ui_MainWindow::setupKeyboard(EngineTabWidgets& w, const EngineTab& engine) {
+    for (int i = 0; i < w.results.size(); ++i)
+        if (w.results[i] && engine.results[std::size_t(i)].caption)
+            w.results[i]->setFocusPolicy(Qt::ClickFocus);
+
+    auto* runOnEnter = new RunOnEnter(w.run);
+    std::vector<FocusStop> stops;
+    for (QLineEdit* input : w.inputs) {
+        input->installEventFilter(runOnEnter);
+        const QRect row = input->parentWidget()->geometry();
+        stops.push_back({row.y(), row.x(), input});
+    }
+    for (const OptionRow* option : {&engine.inlet, &engine.nozzle})
+        for (QRadioButton* button : option == &engine.inlet ? w.inletButtons : w.nozzleButtons)
+            if (button)
+                stops.push_back({option->geometry.y, option->geometry.x, button});
+    std::stable_sort(stops.begin(), stops.end(), [](const FocusStop& a, const FocusStop& b) {
+        return a.y != b.y ? a.y < b.y : a.x < b.x;
+    });
+    stops.push_back({0, 0, w.run});
+    stops.push_back({0, 0, w.clear});
+    stops.push_back({0, 0, w.link});
+    for (std::size_t i = 1; i < stops.size(); ++i)
+        QWidget::setTabOrder(stops[i - 1].widget, stops[i].widget);
 }
 
 void Ui_MainWindow::retranslateUi(QMainWindow* MainWindow) {
@@ -349,8 +447,10 @@ void Ui_MainWindow::retranslateTab(int index, const EngineTab& engine) {
     w.inputGroup->setTitle(tr("Input data"));
     w.resultGroup->setTitle(tr("Result"));
     w.picture->setText(
-        QStringLiteral("<html><head/><body><p><img src=\"%1\" width=\"450\"/></p></body></html>")
-            .arg(QLatin1String(engine.image)));
+        QStringLiteral("<html><head/><body><p><img src=\"%1\" width=\"%2\"/></p></body></html>")
+            .arg(QLatin1String(engine.image))
+            .arg(pictureWidth));
+    smoothPicture(w.picture, QLatin1String(engine.image), pictureWidth);
 
     for (int i = 0; i < w.inputs.size(); ++i) {
         const InputField& f = engine.inputs[std::size_t(i)];
@@ -383,6 +483,11 @@ void Ui_MainWindow::retranslateTab(int index, const EngineTab& engine) {
                         .arg(QStringLiteral(PYRMOX_SUPPORT_URL).toHtmlEscaped(),
                              tr("Support project").toHtmlEscaped()));
 
+    QVector<QString> stations;
+    for (const Station& station : engine.stations)
+        stations << tr(station.label);
+    labelStationChart(w.chart, stations);
+
     w.run->setText(tr(engine.run.text));
     w.run->setToolTip(tr("run calculation"));
     w.run->setShortcut(QKeySequence(tr(engine.run.shortcut)));
@@ -390,3 +495,4 @@ void Ui_MainWindow::retranslateTab(int index, const EngineTab& engine) {
     w.clear->setToolTip(tr("clear input data"));
     w.clear->setShortcut(QKeySequence(tr(engine.clear.shortcut)));
 }
+#include "ui_mainwindow.moc"

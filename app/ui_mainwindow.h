@@ -12,6 +12,7 @@ class QMenu;
 class QMenuBar;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QStatusBar;
 class QTabWidget;
 class QToolBar;
@@ -55,6 +56,7 @@ public:
     QAction* actionAbout = nullptr;
     QWidget* centralWidget = nullptr;
     QVBoxLayout* verticalLayout = nullptr;
+    QScrollArea* scrollArea = nullptr; // holds jet_engine
     QTabWidget* jet_engine = nullptr;
     EngineTabWidgets tabs[tabCount];
     QMenuBar* menuBar = nullptr;
@@ -69,5 +71,6 @@ public:
 
 private:
     void setupTab(int index, const EngineTab& engine);
+    void setupKeyboard(EngineTabWidgets& w, const EngineTab& engine);
     void retranslateTab(int index, const EngineTab& engine);
 };

@@ -47,7 +47,16 @@ public:
 private:
     void poll() {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal)
+        if (!modal || !modal->isVisible())
+            return;
+        // A dialog still sets itself up as it shows (a file dialog fills in
+        // its starting name); answer it once it has settled.
+        if (modal != settling) {
+            settling = modal;
+            settlingClock.start();
+            return;
+        }
+        if (settlingClock.elapsed() < 50)
             return;
         // A dialog answered before shows again while the box that it opened
         // closes, or for good when the answer did not close it.
@@ -74,6 +83,8 @@ private:
     }
 
     QList<Step> steps;
+    QPointer<QWidget> settling;
+    QElapsedTimer settlingClock;
     QList<QPointer<QWidget>> answered;
     QElapsedTimer clock;
     QTimer timer;

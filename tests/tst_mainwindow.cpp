@@ -277,15 +277,19 @@ private slots:
 
     void captionsAreRichText() {
         const MainWindow w;
-        const QString symbolP = QStringLiteral("font-family:'Symbol';\">p</span>");
+        // Greek letters are themselves, in the caption's font: a desktop
+        // without a "Symbol" font would show Latin letters instead.
         const QString pik = find<QLabel>(w, "label_pik")->text();
-        QVERIFY2(pik.contains(symbolP), qPrintable(pik));
-        QVERIFY(pik.contains(QStringLiteral("vertical-align:sub;\">c</span>")));
+        QVERIFY2(pik.contains(QStringLiteral("<p>π<span style=\" vertical-align:sub;\">c</span>")),
+                 qPrintable(pik));
+        for (const QLabel* label : w.findChildren<QLabel*>())
+            QVERIFY2(!label->text().contains(QLatin1String("Symbol")),
+                     qPrintable(label->objectName()));
         const QString altitude = find<QLabel>(w, "label_H")->text();
         QVERIFY(altitude.contains(
             QStringLiteral("Altitude, <span style=\" font-style:italic;\">m</span>")));
         const QString etaks = find<QLabel>(w, "label_etaks")->text();
-        QVERIFY(etaks.contains(QStringLiteral("\">h</span>")));
+        QVERIFY2(etaks.contains(QStringLiteral("<p>η<span")), qPrintable(etaks));
         QVERIFY(etaks.contains(QStringLiteral("\u0441\u0441")));
         QVERIFY(find<QLabel>(w, "turbojet_image")
                     ->text()
