@@ -413,7 +413,15 @@ private slots:
         QCOMPARE(&study->engine(), &turbofanTab);
         WAIT_COMPUTED(*study);
         QCOMPARE(study->results()->spec().base[inputIndex(turbofanTab, "m")], 4.0);
-        study->selectPoint(7);
+        // A click near a point of the plot picks it.
+        const int pud = resultColumn(*study->results(), "Pud");
+        QVERIFY(std::isfinite(study->results()->result(7, pud)));
+        study->setPlotQuantities(0, 2 + pud);
+        QCustomPlot* plot = study->plotWidget();
+        const QPoint at(qRound(plot->xAxis->coordToPixel(study->results()->axisValue(7, 0))) + 3,
+                        qRound(plot->yAxis->coordToPixel(study->results()->result(7, pud))) - 2);
+        QTest::mouseClick(plot, Qt::LeftButton, {}, at);
+        QCOMPARE(study->selectedPoint(), 7);
         study->setPlotQuantities(1, 4);
 
         QVERIFY(std::memcmp(state.constData(), &f.w.state, sizeof f.w.state) == 0);
@@ -432,7 +440,6 @@ private slots:
                      studyInputText(point[int(i)]));
         QVERIFY(std::memcmp(state.constData(), &f.w.state, sizeof f.w.state) == 0);
         f.click("QPushButton_run_tf");
-        const int pud = resultColumn(*study->results(), "Pud");
         QCOMPARE(f.w.state.Pud, study->results()->result(7, pud));
         study->close();
     }
