@@ -210,6 +210,7 @@ QWidget* StudyWindow::buildAxisRow(int axis) {
         validator->setLocale(QLocale::c());
         e->setValidator(validator);
         e->setMaximumWidth(110);
+        connect(e, &QLineEdit::returnPressed, this, &StudyWindow::compute);
         layout->addWidget(e);
         return e;
     };
@@ -259,7 +260,6 @@ void StudyWindow::buildWidgets() {
     auto* runRow = new QHBoxLayout;
     computeButton = new QPushButton(tr("Compute"), group);
     computeButton->setObjectName(QStringLiteral("compute"));
-    computeButton->setDefault(true);
     connect(computeButton, &QPushButton::clicked, this, &StudyWindow::compute);
     progress = new QProgressBar(group);
     progress->setObjectName(QStringLiteral("progress"));

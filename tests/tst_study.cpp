@@ -430,10 +430,14 @@ private slots:
         QVERIFY(f.w.subsonicInlet && f.w.convergingNozzle);
         QVERIFY(f.messages.isEmpty());
 
-        // Back into the window: the fields change, the state waits for Run.
+        // Back into the window: the fields change, and the switches return to
+        // the study's flags; the state waits for Run.
+        f.click("radioButton_supersonic_tf");
+        QVERIFY(!f.w.subsonicInlet);
         tabs->setCurrentIndex(0);
         study->findChild<QPushButton*>("putBack")->click();
         QCOMPARE(tabs->currentIndex(), 2);
+        QVERIFY(f.w.subsonicInlet);
         const QList<double> point = study->results()->spec().inputsAt(7);
         for (std::size_t i = 0; i < turbofanTab.inputs.size(); ++i)
             QCOMPARE(f.text("lineEdit_" + QLatin1String(turbofanTab.inputs[i].stem) + "_tf"),
