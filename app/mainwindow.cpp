@@ -7,10 +7,12 @@
 #include "helpwindow.h"
 #include "inlet.h"
 #include "inputcheck.h"
+#include "inputranges.h"
 #include "isa.h"
 #include "report.h"
 #include "resultfield.h"
 #include "stationchart.h"
+#include "studywindow.h"
 #include "ui_mainwindow.h"
 
 #include <QApplication>
@@ -18,12 +20,15 @@
 #include <QDoubleValidator>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRadioButton>
 #include <QSaveFile>
+#include <QTabWidget>
 
 #include <algorithm>
 
@@ -36,6 +41,7 @@ MainWindow::MainWindow(QWidget* parent)
 
     installValidators();
     createCalculators();
+    addToolsMenu();
 }
 
 MainWindow::~MainWindow() = default;
@@ -438,4 +444,51 @@ void MainWindow::on_actionAbout_triggered() {
     QMessageBox::about(this, tr("Pyrmox"),
                        tr("Version %1").arg(QStringLiteral(PYRMOX_VERSION)) + QLatin1Char('\n') +
                            tr("Developed by Korvane") + QLatin1Char('\n'));
+}
+
+// Tools sits between File and Help; every other menu keeps its place.
+void MainWindow::addToolsMenu() {
+    auto* tools = new QMenu(tr("&Tools"), ui->menuBar);
+    tools->setObjectName(QStringLiteral("menuTools"));
+    QAction* study = tools->addAction(tr("Parametric study..."));
+    study->setObjectName(QStringLiteral("actionParametric_study"));
+    ui->menuBar->insertMenu(ui->menuHelp->menuAction(), tools);
+    connect(study, &QAction::triggered, this, &MainWindow::openStudy);
+}
+
+// A study of the tab on screen, its base point the tab's inputs as typed and
+// the window's flags. Each study is a window of its own, gone when closed.
+void MainWindow::openStudy() {
+    const int tab = ui->jet_engine->currentIndex();
+    const EngineTab* engine = engineTabs[tab];
+    QList<double> base;
+    for (const QLineEdit* field : ui->tabs[tab].inputs)
+        base << inputNumber(field->text());
+    auto* study = new StudyWindow(*engine, base, {subsonicInlet, convergingNozzle}, this);
+    study->setAttribute(Qt::WA_DeleteOnClose);
+    connect(study, &StudyWindow::putBack, this,
+            [this, engine](const QList<double>& inputs, bool subsonic, bool converging) {
+                putBackPoint(*engine, inputs, subsonic, converging);
+            });
+    study->show();
+}
+
+// The point's inputs become the tab's texts and its flags the window's; the
+// state, results and chart change only when the user presses Run.
+void MainWindow::putBackPoint(const EngineTab& engine, const QList<double>& inputs, bool subsonic,
+                              bool converging) {
+    const int tab = int(std::find(std::begin(engineTabs), std::end(engineTabs), &engine) -
+                        std::begin(engineTabs));
+    if (tab >= Ui_MainWindow::tabCount)
+        return;
+    const QVector<QLineEdit*>& fields = ui->tabs[tab].inputs;
+    for (int i = 0; i < fields.size() && i < inputs.size(); ++i)
+        fields[i]->setText(studyInputText(inputs[i]));
+    if (engine.readsSubsonicInlet && subsonic != subsonicInlet)
+        setSubsonicInlet(subsonic);
+    if (engine.readsConvergingNozzle && converging != convergingNozzle)
+        setConvergingNozzle(converging);
+    ui->jet_engine->setCurrentIndex(tab);
+    raise();
+    activateWindow();
 }

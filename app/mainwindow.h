@@ -101,6 +101,9 @@ private slots:
     void on_actionHelp_triggered();
     void on_actionAbout_triggered();
 
+    // Tools
+    void openStudy();
+
 private:
     // Property requests of the engine cycles, answered through the signals.
     void atmosphere(double H) override;
@@ -115,6 +118,9 @@ private:
     void setSubsonicInlet(bool subsonic);
     void setConvergingNozzle(bool converging);
     void showSwitches();
+    void addToolsMenu();
+    void putBackPoint(const EngineTab& engine, const QList<double>& inputs, bool subsonic,
+                      bool converging);
 
     // File commands and printing
     QString askReportFile(const QString& caption);

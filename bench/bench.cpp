@@ -1,17 +1,20 @@
 // Times a Run of every tab, from the button to the replotted chart, the cycle
 // arithmetic alone and a million-point sweep of the command-line runner to a
-// CSV file; checks that memory does not grow over many Runs. Run by hand: ./build/pyrmox_bench
-// [repetitions]
+// CSV file, a 100 x 10 parametric study from Compute to the plot on screen; checks that memory does
+// not grow over many Runs. Run by hand: ./build/pyrmox_bench [repetitions]
 #include "calculation.h"
 #include "cli.h"
 #include "engines.h"
 #include "inputcheck.h"
+#include "inputranges.h"
 #include "mainwindow.h"
 #include "resident.h"
+#include "studywindow.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QPushButton>
 #include <QTabWidget>
@@ -93,6 +96,32 @@ int main(int argc, char* argv[]) {
                     name, cpu, seconds, status);
     }
     QFile::remove(csv);
+
+    // A 100 x 10 parametric study of each engine, from Compute to its plot and
+    // table on screen (the worker's start and end included).
+    for (const EngineTab* engine : engineTabs) {
+        QList<double> base;
+        for (const InputField& f : engine->inputs)
+            base << inputNumber(QString::fromUtf8(f.defaultText));
+        StudyWindow study(*engine, base, {});
+        study.show();
+        QEventLoop loop;
+        QObject::connect(&study, &StudyWindow::computed, &loop, &QEventLoop::quit);
+        if (study.isComputing())
+            loop.exec();
+        study.setAxis(0, 2, 4, 30, 100);     // compressor pressure ratio
+        study.setAxis(1, 3, 1000, 1800, 10); // turbine entry temperature, K
+        std::vector<double> times;
+        for (int i = 0; i < 20; ++i) {
+            QElapsedTimer clock;
+            clock.start();
+            study.compute();
+            loop.exec();
+            times.push_back(clock.nsecsElapsed() / 1e6);
+        }
+        std::printf("%-26s 100 x 10 study to the screen: %.1f ms median\n", engine->engineType,
+                    median(times));
+    }
 
     tabs->setCurrentIndex(0);
     auto* run = window.findChild<QPushButton*>(QStringLiteral("QPushButton_run"));

@@ -1,6 +1,7 @@
 #include "cli.h"
 
 #include "calculation.h"
+#include "csvtable.h"
 #include "engines.h"
 #include "inputranges.h"
 #include "report.h"
@@ -13,7 +14,6 @@
 #include <QVector>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -244,20 +244,6 @@ Options parse(const QStringList& arguments) {
     return o;
 }
 
-// Shortest text that reads back as the same double; "nan", "inf", "-inf" as
-// the number formatter writes them.
-void appendNumber(std::string& out, double v) {
-    if (std::isnan(v)) {
-        out += "nan";
-    } else if (std::isinf(v)) {
-        out += v < 0 ? "-inf" : "inf";
-    } else {
-        char digits[32];
-        const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
-        out.append(digits, end);
-    }
-}
-
 // Buffered writing, so that a large sweep streams without growing memory.
 class Writer {
 public:
@@ -328,50 +314,26 @@ std::string jsonString(const QString& text) {
     return out + '"';
 }
 
-std::string csvCell(const QString& text) {
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
-        !text.contains(QLatin1Char('\n')))
-        return text.toStdString();
-    QString quoted = text;
-    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return '"' + quoted.toStdString() + '"';
-}
-
-// The results of an engine, without those written back into an input field.
-QVector<const ResultField*> resultColumns(const EngineTab& engine) {
-    QVector<const ResultField*> columns;
-    for (const ResultField& r : engine.results)
-        if (r.caption)
-            columns << &r;
-    return columns;
-}
-
-QString header(const char* name, const char* caption) {
-    const QString unit = unitOfCaption(caption);
-    return unit.isEmpty() ? QLatin1String(name)
-                          : QStringLiteral("%1 (%2)").arg(QLatin1String(name), unit);
-}
-
 class Table {
 public:
     Table(const Options& o, Writer& out)
         : o(o)
         , out(out)
-        , results(resultColumns(*o.engine)) {}
+        , csv(*o.engine)
+        , results(csv.results()) {}
 
     void begin() {
         if (o.format == Format::csv) {
-            for (const InputField& f : o.engine->inputs)
-                out << csvCell(header(f.stem, f.caption)) << ',';
-            for (const ResultField* r : results)
-                out << csvCell(header(r->stem, r->caption)) << ',';
-            out << "messages";
+            std::string line;
+            csv.appendHeader(line);
+            line.pop_back(); // the record's end is the writer's
+            out << line;
             out.endRecord();
         } else if (o.format == Format::text && !o.sweeps.isEmpty()) {
             for (const InputField& f : o.engine->inputs)
-                out << pad(header(f.stem, f.caption));
+                out << pad(columnName(f.stem, f.caption));
             for (const ResultField* r : results)
-                out << pad(header(r->stem, r->caption));
+                out << pad(columnName(r->stem, r->caption));
             out.endRecord();
         }
     }
@@ -379,23 +341,13 @@ public:
     void row(const CalcState& s, const QList<double>& inputs, const QStringList& messages) {
         switch (o.format) {
         case Format::csv:
-            // A sweep changes one or two inputs; the others keep their text.
-            inputCells.resize(inputs.size());
-            for (int i = 0; i < inputs.size(); ++i) {
-                InputCell& cell = inputCells[i];
-                if (cell.text.empty() || !(cell.value == inputs[i])) {
-                    cell.value = inputs[i];
-                    cell.text.clear();
-                    appendNumber(cell.text, cell.value);
-                    cell.text += ',';
-                }
-                out << cell.text;
-            }
-            for (const ResultField* r : results) {
-                out.number(s.*(r->value));
-                out << ',';
-            }
-            out << csvCell(messages.join(QLatin1String("; ")));
+            values.resize(results.size());
+            for (int r = 0; r < results.size(); ++r)
+                values[r] = s.*(results[r]->value);
+            line.clear();
+            csv.appendRow(line, inputs, values.constData(), messages);
+            line.pop_back();
+            out << line;
             out.endRecord();
             break;
         case Format::json:
@@ -489,15 +441,12 @@ private:
         out.endRecord();
     }
 
-    struct InputCell {
-        double value = 0;
-        std::string text; // with its comma
-    };
-
     const Options& o;
     Writer& out;
+    CsvTable csv;
     QVector<const ResultField*> results;
-    std::vector<InputCell> inputCells;
+    QVector<double> values; // of the row being written
+    std::string line;
 };
 
 void list(const EngineTab& engine, Writer& out) {

@@ -2,9 +2,9 @@
 # Installs the Debian packages that the build and the tests need. Idempotent:
 # it asks apt only for what is missing and updates the package lists only then.
 set -euo pipefail
-packages=(cmake g++ make qtbase5-dev libqcustomplot-dev fonts-dejavu-core fonts-urw-base35 poppler-utils
+packages=(cmake g++ make qtbase5-dev libqt5svg5-dev libqcustomplot-dev fonts-dejavu-core fonts-urw-base35 poppler-utils
   # the Qt 6 build (libqcustomplot-dev carries the CMake files of both builds)
-  qt6-base-dev libqcustomplot2.1-qt6
+  qt6-base-dev qt6-svg-dev libqcustomplot2.1-qt6
   # the validators of the desktop entry and the metainfo; the Debian package
   desktop-file-utils appstream dpkg-dev file)
 missing=()

@@ -1,0 +1,453 @@
+#include "cli.h"
+#include "csvtable.h"
+#include "engines.h"
+#include "study.h"
+#include "studywindow.h"
+#include "testsupport.h"
+
+#include <QClipboard>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <qcustomplot.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+using Axes = QVector<StudyAxis>;
+Q_DECLARE_METATYPE(Axes)
+Q_DECLARE_METATYPE(EngineFlags)
+
+namespace {
+
+QString shortest(double v) {
+    std::string text;
+    appendNumber(text, v);
+    return QString::fromStdString(text);
+}
+
+QList<double> defaults(const EngineTab& engine) {
+    QList<double> base;
+    for (const InputField& f : engine.inputs)
+        base << inputNumber(QString::fromUtf8(f.defaultText));
+    return base;
+}
+
+int inputIndex(const EngineTab& engine, const char* stem) {
+    for (std::size_t i = 0; i < engine.inputs.size(); ++i)
+        if (qstrcmp(engine.inputs[i].stem, stem) == 0)
+            return int(i);
+    qFatal("no input %s", stem);
+}
+
+int resultColumn(const StudyResults& r, const char* stem) {
+    for (int c = 0; c < r.columns().size(); ++c)
+        if (qstrcmp(r.columns()[c]->stem, stem) == 0)
+            return c;
+    qFatal("no result %s", stem);
+}
+
+bool same(double a, double b) {
+    return (std::isnan(a) && std::isnan(b)) || a == b;
+}
+
+// The curves of one line family of the plot (0: constant first input,
+// 1: constant second input), by line name.
+QMap<QString, int> familyPoints(QCustomPlot* plot, int family) {
+    QMap<QString, int> points;
+    for (int i = 0; i < plot->plottableCount(); ++i) {
+        auto* curve = qobject_cast<QCPCurve*>(plot->plottable(i));
+        if (curve && curve->property("family").toInt() == family)
+            points[curve->name()] += curve->data()->size();
+    }
+    return points;
+}
+
+} // namespace
+
+// Waits for the window's study to be on screen (or cancelled).
+#define WAIT_COMPUTED(study) QTRY_VERIFY_WITH_TIMEOUT(!(study).isComputing(), 60000)
+
+// Parametric studies: every point is a Run of its own, the carpet plot, the
+// exports, the range report, cancelling, and the main window left alone.
+class TestStudy : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Each point of a study equals a Run of the main window with the point's
+    // inputs typed in: every result and every range message.
+    void pointsEqualSingleRuns_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<Axes>("axes");
+        QTest::addColumn<EngineFlags>("flags");
+        const auto axis = [](int tab, const char* stem, double from, double to, int steps) {
+            return StudyAxis{inputIndex(*engineTabs[tab], stem), from, to, steps};
+        };
+        QTest::newRow("turbojet, pik by Tg")
+            << 0 << Axes{axis(0, "pik", 4, 20, 3), axis(0, "Tg", 1000, 1600, 2)} << EngineFlags{};
+        QTest::newRow("turbojet (ab), Mp, supersonic inlet")
+            << 1 << Axes{axis(1, "Mp", 0, 2.5, 4)} << EngineFlags{false, true};
+        QTest::newRow("turbofan, m by piv, expanding nozzles")
+            << 2 << Axes{axis(2, "m", 1, 8, 3), axis(2, "piv", 1.5, 2.5, 3)}
+            << EngineFlags{true, false};
+        QTest::newRow("turbofan (ab), out of ranges")
+            << 3 << Axes{axis(3, "H", 0, 30000, 3), axis(3, "Mp", 2, 3.5, 2)} << EngineFlags{};
+        QTest::newRow("turboprop, Tg by pik")
+            << 4 << Axes{axis(4, "Tg", 1000, 1600, 2), axis(4, "pik", 5, 25, 3)} << EngineFlags{};
+    }
+
+    void pointsEqualSingleRuns() {
+        QFETCH(int, tab);
+        QFETCH(Axes, axes);
+        QFETCH(EngineFlags, flags);
+        const EngineTab& engine = *engineTabs[tab];
+        StudySpec spec{&engine, defaults(engine), flags, axes};
+        StudyResults study(spec);
+        std::atomic<bool> cancel{false};
+        std::atomic<int> done{0};
+        QVERIFY(study.compute(cancel, done));
+        QCOMPARE(done.load(), study.pointCount());
+
+        WindowFixture f;
+        f.w.findChild<QTabWidget*>("jet_engine")->setCurrentIndex(tab);
+        f.w.subsonicInlet = flags.subsonicInlet;
+        f.w.convergingNozzle = flags.convergingNozzle;
+        const QString suffix = QLatin1String(engine.inputSuffix);
+        for (int p = 0; p < study.pointCount(); ++p) {
+            const QList<double> inputs = spec.inputsAt(p);
+            for (std::size_t i = 0; i < engine.inputs.size(); ++i)
+                f.field("lineEdit_" + QLatin1String(engine.inputs[i].stem) + suffix)
+                    ->setText(shortest(inputs[int(i)]));
+            f.messages.clear();
+            f.click(QLatin1String(engine.run.name));
+            QCOMPARE(study.messages(p), f.messages);
+            for (int c = 0; c < study.columns().size(); ++c) {
+                const double run = f.w.state.*(study.columns()[c]->value);
+                QVERIFY2(same(study.result(p, c), run),
+                         qPrintable(QString("point %1, %2: %3 != %4")
+                                        .arg(p)
+                                        .arg(study.columns()[c]->stem)
+                                        .arg(study.result(p, c))
+                                        .arg(run)));
+            }
+        }
+    }
+
+    // The inputs out of range are listed once each, with their part of the grid.
+    void rangeReport_data() {
+        QTest::addColumn<QString>("base"); // "stem=value" changed from the defaults
+        QTest::addColumn<QStringList>("report");
+        QTest::newRow("all in range") << QString() << QStringList();
+        QTest::newRow("varied input") << "Mp=0"
+                                      << QStringList{"Mp 3.5 … 4 (2 of 5 points) — Flying speed is "
+                                                     "out of range (0 < Mp < 3)!"};
+        QTest::newRow("base input too")
+            << "kpdk=0.05"
+            << QStringList{
+                   "Mp 3.5 … 4 (2 of 5 points) — Flying speed is out of range (0 < Mp < 3)!",
+                   "kpdk 0.05 (all 5 points) — Efficiency of compressor is out of range "
+                   "(0.2 < eff < 1)!"};
+    }
+
+    void rangeReport() {
+        QFETCH(QString, base);
+        QFETCH(QStringList, report);
+        StudySpec spec{&turbojetTab, defaults(turbojetTab), {}, {}};
+        const int mp = inputIndex(turbojetTab, "Mp");
+        spec.axes << StudyAxis{mp, 2, report.isEmpty() ? 3.0 : 4.0, 5};
+        if (!base.isEmpty())
+            spec.base[inputIndex(turbojetTab, qPrintable(base.section('=', 0, 0)))] =
+                base.section('=', 1).toDouble();
+        StudyResults study(spec);
+        std::atomic<bool> cancel{false};
+        std::atomic<int> done{0};
+        QVERIFY(study.compute(cancel, done));
+        // The report reads in the order of the range messages; sort both to compare sets.
+        QStringList got = study.rangeReport();
+        got.sort();
+        report.sort();
+        QCOMPARE(got, report);
+    }
+
+    // With two varied inputs the plot draws a line for each value of either,
+    // through every finite point; NaN points leave gaps.
+    void carpetFamilies_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<Axes>("axes");
+        QTest::addColumn<QString>("x"); // result stems, or "#0" for the first varied input
+        QTest::addColumn<QString>("y");
+        QTest::addColumn<int>("families"); // which are drawn: bit 0 first, bit 1 second
+        const auto axis = [](int tab, const char* stem, double from, double to, int steps) {
+            return StudyAxis{inputIndex(*engineTabs[tab], stem), from, to, steps};
+        };
+        const Axes turbofan{axis(2, "pik", 10, 30, 3), axis(2, "m", 2, 8, 4)};
+        QTest::newRow("thrust against fuel consumption") << 2 << turbofan << "Cud"
+                                                         << "Pud" << 3;
+        QTest::newRow("against the first input") << 2 << turbofan << "#0"
+                                                 << "Pud" << 2;
+        // A bypass duct that loses too much leaves no mixed flow: NaN results.
+        QTest::newRow("with gaps")
+            << 3 << Axes{axis(3, "sigma2", 0.4, 0.96, 4), axis(3, "Tg", 1300, 1700, 3)} << "Cud"
+            << "Pud" << 3;
+    }
+
+    void carpetFamilies() {
+        QFETCH(int, tab);
+        QFETCH(Axes, axes);
+        QFETCH(QString, x);
+        QFETCH(QString, y);
+        QFETCH(int, families);
+        const EngineTab& engine = *engineTabs[tab];
+        StudyWindow study(engine, defaults(engine), {});
+        WAIT_COMPUTED(study);
+        for (int a = 0; a < 2; ++a)
+            study.setAxis(a, axes[a].input, axes[a].from, axes[a].to, axes[a].steps);
+        study.compute();
+        WAIT_COMPUTED(study);
+        const StudyResults& r = *study.results();
+        QCOMPARE(r.pointCount(), axes[0].steps * axes[1].steps);
+        const auto quantity = [&](const QString& name) {
+            return name.startsWith('#') ? name.mid(1).toInt()
+                                        : 2 + resultColumn(r, qPrintable(name));
+        };
+        const int xq = quantity(x), yq = quantity(y);
+        study.setPlotQuantities(xq, yq);
+        QCustomPlot* plot = study.plotWidget();
+
+        const auto value = [&](int p, int q) {
+            return q < 2 ? r.axisValue(p, q) : r.result(p, q - 2);
+        };
+        for (int family = 0; family < 2; ++family) {
+            const QMap<QString, int> lines = familyPoints(plot, family);
+            if (!(families & (1 << family))) {
+                QVERIFY(lines.isEmpty());
+                continue;
+            }
+            const char* stem = engine.inputs[std::size_t(axes[family].input)].stem;
+            QMap<QString, int> expected; // finite points on each line
+            for (int p = 0; p < r.pointCount(); ++p) {
+                const QString name =
+                    QString("%1 = %2").arg(stem, QString::number(r.axisValue(p, family), 'g', 6));
+                if (std::isfinite(value(p, xq)) && std::isfinite(value(p, yq)))
+                    expected[name] += 1;
+            }
+            QCOMPARE(lines, expected);
+        }
+        // No curve holds a point that is not finite, and every drawn line is named on the plot.
+        int labels = 0;
+        for (int i = 0; i < plot->itemCount(); ++i)
+            labels += qobject_cast<QCPItemText*>(plot->item(i)) ? 1 : 0;
+        int lineCount = 0;
+        for (int family = 0; family < 2; ++family)
+            lineCount += familyPoints(plot, family).size();
+        QCOMPARE(labels, lineCount);
+        for (int i = 0; i < plot->plottableCount(); ++i)
+            if (auto* curve = qobject_cast<QCPCurve*>(plot->plottable(i)))
+                for (const QCPCurveData& d : *curve->data())
+                    QVERIFY(std::isfinite(d.key) && std::isfinite(d.value));
+        QVERIFY(!plot->xAxis->label().isEmpty() && !plot->yAxis->label().isEmpty());
+        if (QTest::currentDataTag() == QLatin1String("with gaps")) {
+            int nan = 0;
+            for (int p = 0; p < r.pointCount(); ++p)
+                nan += std::isnan(value(p, yq)) ? 1 : 0;
+            QVERIFY2(nan > 0 && nan < r.pointCount(), "the case needs some NaN points");
+        }
+    }
+
+    // The export is byte for byte the command-line runner's CSV of the same
+    // sweep; the clipboard gets the same table, tab-separated.
+    void csvExport() {
+        QTemporaryDir dir;
+        StudyWindow study(turbojetTab, defaults(turbojetTab), {true, false});
+        WAIT_COMPUTED(study);
+        study.setAxis(0, inputIndex(turbojetTab, "pik"), 4, 20, 5);
+        study.setAxis(1, inputIndex(turbojetTab, "Mp"), 0, 3.5, 3);
+        study.compute();
+        WAIT_COMPUTED(study);
+        const QString file = dir.filePath("study.csv");
+        QVERIFY(study.exportCsv(file));
+        QFile written(file);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+
+        std::FILE* out = std::tmpfile();
+        std::FILE* err = std::tmpfile();
+        QCOMPARE(runCommandLine({"turbojet", "--format", "csv", "--converging-diverging", "--sweep",
+                                 "pik=4:20:5", "--sweep", "Mp=0:3.5:3"},
+                                out, err),
+                 0);
+        std::rewind(out);
+        QByteArray expected;
+        char chunk[4096];
+        for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, out)) > 0;)
+            expected.append(chunk, int(n));
+        std::fclose(out);
+        std::fclose(err);
+        QCOMPARE(written.readAll(), expected);
+
+        study.copyTable();
+        const QStringList rows = QApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(rows.size(), 1 + 15);
+        QCOMPARE(rows[0].split('\t').size(),
+                 QString(expected).section('\n', 0, 0).split(',').size());
+        QCOMPARE(rows[15].split('\t').first(), QString("0")); // H of the last point
+    }
+
+    // A write that fails says why, once, and leaves an earlier file whole.
+    void csvExportFailure() {
+        QTemporaryDir dir;
+        StudyWindow study(turbojetTab, defaults(turbojetTab), {});
+        WAIT_COMPUTED(study);
+        Watchdog watchdog;
+        QString shown;
+        int boxes = 0;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                shown = box->text();
+                ++boxes;
+                box->accept();
+            }
+        });
+        answer.start(10);
+        QVERIFY(!study.exportCsv(dir.filePath("missing/study.csv")));
+        QVERIFY(!watchdog.fired());
+        QCOMPARE(boxes, 1);
+        QVERIFY2(shown.startsWith("Cannot write the file") && shown.contains("study.csv"),
+                 qPrintable(shown));
+    }
+
+    void savePlot_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("magic");
+        QTest::newRow("png") << "plot.png" << QByteArray("\x89PNG");
+        QTest::newRow("svg") << "plot.svg" << QByteArray("<?xml");
+        QTest::newRow("pdf") << "plot.pdf" << QByteArray("%PDF");
+    }
+
+    void savePlot() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, magic);
+        QTemporaryDir dir;
+        StudyWindow study(turbofanTab, defaults(turbofanTab), {});
+        study.show();
+        WAIT_COMPUTED(study);
+        QVERIFY(study.savePlot(dir.filePath(name), 192));
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.read(magic.size()) == magic);
+        if (name.endsWith("png")) // 192 dpi: twice the plot's size on screen
+            QCOMPARE(QImage(dir.filePath(name)).size(), study.plotWidget()->size() * 2);
+    }
+
+    // A large study is cancelled while the window is used; the results shown
+    // before stay. A window closed mid-study ends its worker first.
+    void cancelMidStudy() {
+        StudyWindow study(turbofanAbTab, defaults(turbofanAbTab), {});
+        study.show();
+        WAIT_COMPUTED(study);
+        const StudyResults* before = study.results();
+        QVERIFY(before);
+        study.setAxis(0, inputIndex(turbofanAbTab, "H"), 0, 20000, 1000);
+        study.setAxis(1, inputIndex(turbofanAbTab, "Mp"), 0, 2, 250);
+        study.compute();
+        QVERIFY(study.isComputing());
+        auto* progress = study.findChild<QProgressBar*>("progress");
+        QTRY_VERIFY_WITH_TIMEOUT(progress->value() > 0, 20000);
+        QVERIFY(progress->isVisible());
+        // The window answers while the worker runs.
+        study.setPlotQuantities(0, 3);
+        study.selectPoint(5);
+        QCOMPARE(study.selectedPoint(), 5);
+        study.findChild<QPushButton*>("cancel")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!study.isComputing(), 20000);
+        QCOMPARE(study.results(), before);
+        QVERIFY(!progress->isVisible());
+        QVERIFY(study.findChild<QLabel*>("status")->text().startsWith("Cancelled"));
+
+        auto* closing = new StudyWindow(turbofanAbTab, defaults(turbofanAbTab), {});
+        closing->setAxis(0, inputIndex(turbofanAbTab, "H"), 0, 20000, 1000);
+        closing->setAxis(1, inputIndex(turbofanAbTab, "Mp"), 0, 2, 250);
+        closing->compute();
+        closing->compute(); // supersedes the first, whose worker is still ending
+        QVERIFY(closing->isComputing());
+        delete closing;
+    }
+
+    // Opening a study, computing and picking points changes nothing in the
+    // main window; putting a point back writes its inputs and flags into the
+    // tab, and the next Run computes that point.
+    void mainWindowUntouched() {
+        WindowFixture f;
+        QStringList menus;
+        for (QAction* a : f.w.menuBar()->actions())
+            menus << a->text();
+        QCOMPARE(menus, (QStringList{"&File", "&Tools", "&Help", "&About"}));
+
+        auto* tabs = f.w.findChild<QTabWidget*>("jet_engine");
+        tabs->setCurrentIndex(2);
+        f.run("QPushButton_run_tf", {{"lineEdit_m_tf", "4"}});
+        const QByteArray state(reinterpret_cast<const char*>(&f.w.state), sizeof f.w.state);
+        const auto texts = [&f] {
+            QStringList all;
+            for (QLineEdit* e : f.w.findChildren<QLineEdit*>())
+                if (!e->window()->inherits("StudyWindow"))
+                    all << e->objectName() + '=' + e->text();
+            return all;
+        };
+        const QStringList before = texts();
+        auto* chart = f.w.findChild<QCustomPlot*>(QLatin1String(turbofanTab.chartName));
+        QVERIFY(chart);
+        const int chartPoints = chart->graph(0)->data()->size();
+
+        f.w.findChild<QAction*>("actionParametric_study")->trigger();
+        auto* study = f.w.findChild<StudyWindow*>();
+        QVERIFY(study);
+        QCOMPARE(&study->engine(), &turbofanTab);
+        WAIT_COMPUTED(*study);
+        QCOMPARE(study->results()->spec().base[inputIndex(turbofanTab, "m")], 4.0);
+        // A click near a point of the plot picks it.
+        const int pud = resultColumn(*study->results(), "Pud");
+        QVERIFY(std::isfinite(study->results()->result(7, pud)));
+        study->setPlotQuantities(0, 2 + pud);
+        QCustomPlot* plot = study->plotWidget();
+        const QPoint at(qRound(plot->xAxis->coordToPixel(study->results()->axisValue(7, 0))) + 3,
+                        qRound(plot->yAxis->coordToPixel(study->results()->result(7, pud))) - 2);
+        QTest::mouseClick(plot, Qt::LeftButton, {}, at);
+        QCOMPARE(study->selectedPoint(), 7);
+        study->setPlotQuantities(1, 4);
+
+        QVERIFY(std::memcmp(state.constData(), &f.w.state, sizeof f.w.state) == 0);
+        QCOMPARE(texts(), before);
+        QCOMPARE(chart->graph(0)->data()->size(), chartPoints);
+        QVERIFY(f.w.subsonicInlet && f.w.convergingNozzle);
+        QVERIFY(f.messages.isEmpty());
+
+        // Back into the window: the fields change, and the switches return to
+        // the study's flags; the state waits for Run.
+        f.click("radioButton_supersonic_tf");
+        QVERIFY(!f.w.subsonicInlet);
+        tabs->setCurrentIndex(0);
+        study->findChild<QPushButton*>("putBack")->click();
+        QCOMPARE(tabs->currentIndex(), 2);
+        QVERIFY(f.w.subsonicInlet);
+        const QList<double> point = study->results()->spec().inputsAt(7);
+        for (std::size_t i = 0; i < turbofanTab.inputs.size(); ++i)
+            QCOMPARE(f.text("lineEdit_" + QLatin1String(turbofanTab.inputs[i].stem) + "_tf"),
+                     studyInputText(point[int(i)]));
+        QVERIFY(std::memcmp(state.constData(), &f.w.state, sizeof f.w.state) == 0);
+        f.click("QPushButton_run_tf");
+        QCOMPARE(f.w.state.Pud, study->results()->result(7, pud));
+        study->close();
+    }
+};
+
+QTEST_MAIN(TestStudy)
+#include "tst_study.moc"
