@@ -1,14 +1,10 @@
-#include "mainwindow.h"
 #include "report.h"
+#include "testsupport.h"
 
-#include <QAbstractButton>
 #include <QFile>
-#include <QLineEdit>
 #include <QtTest>
 
 #include <limits>
-
-using Texts = QMap<QString, QString>; // object name -> text
 
 // The text report: each engine's lines after a Run, compared with reports
 // written out by hand, the lines each engine keeps and the number form.
@@ -67,11 +63,10 @@ private slots:
         QFETCH(Texts, inputs);
         QFETCH(QString, fixture);
 
-        MainWindow w;
-        for (auto i = inputs.begin(); i != inputs.end(); ++i)
-            w.findChild<QLineEdit*>(i.key())->setText(i.value());
+        WindowFixture f;
         if (!runButton.isEmpty())
-            w.findChild<QAbstractButton*>(runButton)->click();
+            f.run(runButton, inputs);
+        const MainWindow& w = f.w;
 
         const QStringList expected = fixtureLines(fixture);
         const QStringList actual = reportText(w.state, w.engineType).split(QLatin1Char('\n'));
