@@ -2,14 +2,15 @@
 // arithmetic alone and a million-point sweep of the command-line runner to a
 // CSV file, a 100 x 10 parametric study from Compute to the plot on screen; checks that memory does
 // not grow over many Runs. Run by hand: ./build/pyrmox_bench [repetitions]
-#include "calculation.h"
-#include "cli.h"
-#include "engines.h"
-#include "inputcheck.h"
-#include "inputranges.h"
-#include "mainwindow.h"
+#include "cli/cli.h"
+#include "cycle/inputs.h"
+#include "cycle/registry.h"
+#include "cycle/run.h"
+#include "gui/inputcheck.h"
+#include "gui/mainwindow.h"
+#include "gui/studywindow.h"
+#include "gui/tablayout.h"
 #include "resident.h"
-#include "studywindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -45,14 +46,10 @@ int main(int argc, char* argv[]) {
     auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("jet_engine"));
 
     std::printf("%-26s %14s %16s\n", "engine", "Run, median", "cycle, median");
-    for (int t = 0; t < 5; ++t) {
-        const EngineTab& engine = *engineTabs[t];
-        if (!engine.cycle) {
-            std::printf("%-26s %14s\n", engine.engineType, "not computed");
-            continue;
-        }
+    for (int t = 0; t < int(engines().size()); ++t) {
+        const Engine& engine = *engines()[std::size_t(t)];
         tabs->setCurrentIndex(t);
-        auto* run = window.findChild<QPushButton*>(QLatin1String(engine.run.name));
+        auto* run = window.findChild<QPushButton*>(QLatin1String(tabLayoutOf(engine)->run.name));
         std::vector<double> runs, cycles;
         QElapsedTimer clock;
         for (int i = 0; i < repetitions; ++i) {
@@ -66,17 +63,16 @@ int main(int argc, char* argv[]) {
         for (int i = 0; i < repetitions; ++i) {
             clock.start();
             for (int j = 0; j < batch; ++j)
-                engine.cycle(s, direct, true, true);
+                engine.cycle(s, direct, EngineFlags{});
             cycles.push_back(clock.nsecsElapsed() / 1e3 / batch);
         }
         std::printf("%-26s %11.1f us %13.2f us\n", engine.engineType, median(runs), median(cycles));
     }
 
     // A 1000 x 1000 sweep of every engine, CSV to a file.
-    constexpr const char* commandNames[] = {"turbojet", "turbojet-ab", "turbofan", "turbofan-ab",
-                                            "turboprop"};
     const QString csv = QDir::temp().filePath(QStringLiteral("pyrmox_bench_sweep.csv"));
-    for (const char* name : commandNames) {
+    for (const Engine* engine : engines()) {
+        const char* name = engine->id;
         std::FILE* file = std::fopen(qPrintable(csv), "w");
         std::FILE* devNull = std::fopen("/dev/null", "w");
         QElapsedTimer clock;
@@ -99,11 +95,8 @@ int main(int argc, char* argv[]) {
 
     // A 100 x 10 parametric study of each engine, from Compute to its plot and
     // table on screen (the worker's start and end included).
-    for (const EngineTab* engine : engineTabs) {
-        QList<double> base;
-        for (const InputField& f : engine->inputs)
-            base << inputNumber(QString::fromUtf8(f.defaultText));
-        StudyWindow study(*engine, base, {});
+    for (const Engine* engine : engines()) {
+        StudyWindow study(*engine, defaultInputs(*engine), {});
         study.show();
         QEventLoop loop;
         QObject::connect(&study, &StudyWindow::computed, &loop, &QEventLoop::quit);

@@ -1,7 +1,7 @@
 // Start-up of the main window next to a bare main window holding one plot:
 // ./build/pyrmox_startup [bare] constructs and shows the window, lets it
 // paint once, prints the time and resident memory, and quits.
-#include "mainwindow.h"
+#include "gui/mainwindow.h"
 #include "resident.h"
 
 #include <QApplication>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cycle/registry.h"
+#include "gui/tablayout.h"
 #include "inputcheck.h"
 #include "mainwindow.h"
 
@@ -12,6 +14,16 @@
 #include <QWidget>
 
 using Texts = QMap<QString, QString>; // object name -> text
+
+// The widget layout of an engine's tab.
+inline const TabLayout& layoutOf(const Engine& engine) {
+    return *tabLayoutOf(engine);
+}
+
+// An engine by its command-line name.
+inline const Engine& engineOf(const char* id) {
+    return *engineNamed(QLatin1String(id));
+}
 
 // Fails a test that waits on the event loop instead of letting it hang: after
 // the given time it closes every modal widget and ends any running loop with

@@ -1,8 +1,8 @@
-#include "calculation.h"
-#include "cli.h"
-#include "engines.h"
-#include "report.h"
-#include "resulttext.h"
+#include "cli/cli.h"
+#include "cycle/registry.h"
+#include "cycle/run.h"
+#include "outputs/numbertext.h"
+#include "outputs/report.h"
 #include "testsupport.h"
 
 #include <QFile>
@@ -82,7 +82,8 @@ private slots:
         QFETCH(QString, engine);
         QFETCH(Texts, inputs);
         QFETCH(QStringList, flags);
-        const EngineTab& table = *engineTabs[tab];
+        const Engine& table = *engines()[std::size_t(tab)];
+        const TabLayout& layout = *tabLayoutOf(table);
 
         QStringList arguments{engine, "--format", "json"};
         for (auto i = inputs.begin(); i != inputs.end(); ++i)
@@ -101,10 +102,10 @@ private slots:
                                                      : "radioButton_subsonic");
         f.click(flags.contains("--converging-diverging") ? "radioButton_condiv"
                                                          : "radioButton_con");
-        const QString inputSuffix = QLatin1String(table.inputSuffix);
+        const QString inputSuffix = QLatin1String(layout.inputSuffix);
         for (auto i = inputs.begin(); i != inputs.end(); ++i)
             f.field("lineEdit_" + i.key() + inputSuffix)->setText(i.value());
-        f.click(QLatin1String(table.run.name));
+        f.click(QLatin1String(layout.run.name));
 
         QStringList messages;
         for (const QJsonValue m : run["messages"].toArray())
@@ -123,7 +124,7 @@ private slots:
                 v.isNull() ? f.w.state.*(r.value) : v.toDouble(); // non-finite: null
             if (v.isNull())
                 QVERIFY2(!std::isfinite(value), qPrintable(name));
-            const QString field = "lineEdit_" + name + QLatin1String(table.resultSuffix);
+            const QString field = "lineEdit_" + name + QLatin1String(layout.resultSuffix);
             QCOMPARE(resultText(value, r.format, r.precision, r.maxLength), f.text(field));
             QCOMPARE(run["units"].toObject()[name].toString(), unitOfCaption(r.caption));
             ++compared;

@@ -1,5 +1,5 @@
 #include "mainwindow.h"
-#include "report.h"
+#include "outputs/report.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,7 +1,7 @@
-#include "engines.h"
-#include "helpwindow.h"
+#include "cycle/inputs.h"
+#include "cycle/registry.h"
+#include "gui/helpwindow.h"
 #include "inputcheck.h"
-#include "inputranges.h"
 #include "mainwindow.h"
 
 #include <QAction>
@@ -112,9 +112,8 @@ QPair<QString, QString> symbolAndUnit(const char* caption) {
     return {symbol.simplified(), comma < 0 ? QStringLiteral("–") : text.mid(comma + 2)};
 }
 
-QString pageOf(const EngineTab& engine) {
-    // The page is named after the engine's picture: ":/turbojet.png" -> turbojet.htm.
-    return QFileInfo(QString::fromLatin1(engine.image)).completeBaseName() + QStringLiteral(".htm");
+QString pageOf(const Engine& engine) {
+    return QString::fromLatin1(engine.helpPage);
 }
 
 } // namespace
@@ -246,26 +245,24 @@ private slots:
     // accepted ranges that the program uses, and its results as on the tab.
     void enginePagesMatchTheProgram_data() {
         QTest::addColumn<int>("tab");
-        for (int t = 0; t < int(std::size(engineTabs)); ++t)
-            QTest::newRow(engineTabs[t]->engineType) << t;
+        for (int t = 0; t < int(engines().size()); ++t)
+            QTest::newRow(engines()[std::size_t(t)]->engineType) << t;
     }
     void enginePagesMatchTheProgram() {
         QFETCH(int, tab);
-        const EngineTab& engine = *engineTabs[tab];
+        const Engine& engine = *engines()[std::size_t(tab)];
         QTextDocument page;
         const QString html = readPage(QDir(sourcePages).filePath(pageOf(engine)));
         QVERIFY2(!html.isEmpty(), qPrintable(pageOf(engine)));
         page.setHtml(html);
 
         const QList<QStringList> inputs = tableRows(page, QStringLiteral("Input"));
-        const std::vector<InputRange> tests = rangeTests(QString::fromLatin1(engine.engineType));
         QCOMPARE(inputs.size(), int(engine.inputs.size()));
-        QCOMPARE(tests.size(), engine.inputs.size());
         const QRegularExpression range(QStringLiteral("^(\\S+) to (\\S+)$"));
         for (int i = 0; i < inputs.size(); ++i) {
             const QStringList& row = inputs[i];
             const InputField& field = engine.inputs[std::size_t(i)];
-            const InputRange& test = tests[std::size_t(i)];
+            const InputRange& test = field.range;
             const auto [symbol, unit] = symbolAndUnit(field.caption);
             QCOMPARE(row.value(0), symbol);
             QCOMPARE(row.value(1), QString::fromUtf8(field.tooltip));
@@ -277,7 +274,6 @@ private slots:
             QVERIFY2(match.hasMatch(), qPrintable(row.value(4)));
             const double low = match.captured(1).toDouble();
             const double high = match.captured(2).toDouble();
-            QCOMPARE(test.position, i + 1);
             if (std::isinf(test.low)) {
                 QVERIFY2(field.validated, field.stem);
                 QCOMPARE(low, 0.0);
@@ -309,10 +305,10 @@ private slots:
         for (const QStringList& row : tableRows(page, QStringLiteral("Message")))
             quoted << row.value(0);
         QStringList messages;
-        for (const EngineTab* engine : engineTabs)
-            for (const InputRange& test : rangeTests(QString::fromLatin1(engine->engineType)))
-                if (!messages.contains(QString::fromUtf8(test.message)))
-                    messages << QString::fromUtf8(test.message);
+        for (const Engine* engine : engines())
+            for (const InputField& field : engine->inputs)
+                if (!messages.contains(QString::fromUtf8(field.range.message)))
+                    messages << QString::fromUtf8(field.range.message);
         for (const QString& message : messages)
             QVERIFY2(quoted.contains(message), qPrintable(message));
         QCOMPARE(quoted.size(), messages.size());

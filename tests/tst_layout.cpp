@@ -1,4 +1,5 @@
-#include "engines.h"
+#include "cycle/registry.h"
+#include "gui/tablayout.h"
 #include "mainwindow.h"
 
 #include <QApplication>
@@ -30,15 +31,17 @@ class TestLayout : public QObject {
     // A shown window on the given tab, its layouts settled.
     struct Window {
         MainWindow main;
-        const EngineTab& engine;
+        const Engine& engine;
+        const TabLayout& layout;
         QWidget* page;
 
         explicit Window(int tab)
-            : engine(*engineTabs[tab]) {
+            : engine(*engines()[std::size_t(tab)])
+            , layout(*tabLayoutOf(engine)) {
             main.findChild<QTabWidget*>(QStringLiteral("jet_engine"))->setCurrentIndex(tab);
             main.show();
             QApplication::processEvents();
-            page = main.findChild<QWidget*>(QLatin1String(engine.page));
+            page = main.findChild<QWidget*>(QLatin1String(layout.page));
         }
 
         template <class T = QWidget> T* find(const QString& name) const {
@@ -47,20 +50,20 @@ class TestLayout : public QObject {
         QLineEdit* input(const InputField& f) const {
             return find<QLineEdit>(
                 QStringLiteral("lineEdit_%1%2")
-                    .arg(QLatin1String(f.stem), QLatin1String(engine.inputSuffix)));
+                    .arg(QLatin1String(f.stem), QLatin1String(layout.inputSuffix)));
         }
         QLineEdit* result(const ResultField& f) const {
             return find<QLineEdit>(
                 QStringLiteral("lineEdit_%1%2")
-                    .arg(QLatin1String(f.stem), QLatin1String(engine.resultSuffix)));
+                    .arg(QLatin1String(f.stem), QLatin1String(layout.resultSuffix)));
         }
         QLabel* caption(const char* stem) const {
             return find<QLabel>(QStringLiteral("label_%1%2")
-                                    .arg(QLatin1String(stem), QLatin1String(engine.resultSuffix)));
+                                    .arg(QLatin1String(stem), QLatin1String(layout.resultSuffix)));
         }
-        QCustomPlot* chart() const { return find<QCustomPlot>(QLatin1String(engine.chartName)); }
-        QPushButton* run() const { return find<QPushButton>(QLatin1String(engine.run.name)); }
-        QPushButton* clear() const { return find<QPushButton>(QLatin1String(engine.clear.name)); }
+        QCustomPlot* chart() const { return find<QCustomPlot>(QLatin1String(layout.chartName)); }
+        QPushButton* run() const { return find<QPushButton>(QLatin1String(layout.run.name)); }
+        QPushButton* clear() const { return find<QPushButton>(QLatin1String(layout.clear.name)); }
     };
 
     static void tabs() {
@@ -126,8 +129,8 @@ private slots:
         for (const ResultField& f : w.engine.results)
             if (f.caption)
                 captions << w.caption(f.stem);
-        captions << w.find<QLabel>(QLatin1String(w.engine.inlet.captionName))
-                 << w.find<QLabel>(QLatin1String(w.engine.nozzle.captionName));
+        captions << w.find<QLabel>(QLatin1String(w.layout.inlet.captionName))
+                 << w.find<QLabel>(QLatin1String(w.layout.nozzle.captionName));
         for (const QLabel* caption : captions) {
             QVERIFY(caption);
             QVERIFY2(caption->width() >= caption->sizeHint().width(),
@@ -135,7 +138,7 @@ private slots:
             QVERIFY2(caption->parentWidget()->rect().contains(caption->geometry()),
                      qPrintable(caption->objectName()));
         }
-        for (const OptionRow* row : {&w.engine.inlet, &w.engine.nozzle})
+        for (const OptionRow* row : {&w.layout.inlet, &w.layout.nozzle})
             for (const Switch& sw : row->buttons)
                 if (sw.name) {
                     const auto* button = w.find<QRadioButton>(QLatin1String(sw.name));
@@ -175,13 +178,13 @@ private slots:
     void widgetsApartAndInside() {
         QFETCH(int, tab);
         const Window w(tab);
-        const QWidget* resultGroup = w.find(QLatin1String(w.engine.resultGroup));
-        const QWidget* pageChildRow = w.engine.pageChildRow
+        const QWidget* resultGroup = w.find(QLatin1String(w.layout.resultGroup));
+        const QWidget* pageChildRow = w.layout.pageChildRow
                                           ? w.find(QStringLiteral("row_%1%2")
-                                                       .arg(QLatin1String(w.engine.pageChildRow),
-                                                            QLatin1String(w.engine.resultSuffix)))
+                                                       .arg(QLatin1String(w.layout.pageChildRow),
+                                                            QLatin1String(w.layout.resultSuffix)))
                                           : nullptr;
-        QVERIFY(!w.engine.pageChildRow || pageChildRow);
+        QVERIFY(!w.layout.pageChildRow || pageChildRow);
         QList<QWidget*> parents{w.page};
         while (!parents.isEmpty()) {
             QWidget* parent = parents.takeFirst();
@@ -276,7 +279,7 @@ private slots:
             QWidget* row = w.input(f)->parentWidget();
             rows << Stop{row->mapTo(w.page, QPoint()), row};
         }
-        for (const OptionRow* option : {&w.engine.inlet, &w.engine.nozzle}) {
+        for (const OptionRow* option : {&w.layout.inlet, &w.layout.nozzle}) {
             QWidget* row = w.find<QLabel>(QLatin1String(option->captionName))->parentWidget();
             rows << Stop{row->mapTo(w.page, QPoint()), row};
         }
@@ -363,8 +366,8 @@ private slots:
     void picturesSmooth() {
         QFETCH(int, tab);
         const Window w(tab);
-        auto* label = w.find<QLabel>(QLatin1String(w.engine.pictureName));
-        const QImage original(QLatin1String(w.engine.image));
+        auto* label = w.find<QLabel>(QLatin1String(w.layout.pictureName));
+        const QImage original(QLatin1String(w.engine.picture));
         const QImage shown = label->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const int height = qRound(450.0 * original.height() / original.width());
         const QImage smooth =

@@ -1,4 +1,4 @@
-#include "engines.h"
+#include "cycle/registry.h"
 #include "enthalpy.h"
 #include "gdf.h"
 #include "inlet.h"
@@ -238,22 +238,23 @@ private slots:
     // as specified: inputs with their default texts, results empty.
     void fieldsAtStart() {
         const MainWindow w;
-        for (const EngineTab* e : engineTabs) {
-            auto* inputGroup = find<QGroupBox>(w, e->inputGroup);
-            auto* resultGroup = find<QGroupBox>(w, e->resultGroup);
+        for (const Engine* e : engines()) {
+            auto* inputGroup = find<QGroupBox>(w, layoutOf(*e).inputGroup);
+            auto* resultGroup = find<QGroupBox>(w, layoutOf(*e).resultGroup);
             QVERIFY(inputGroup && resultGroup);
             QCOMPARE(inputGroup->title(), QStringLiteral("Input data"));
             QCOMPARE(resultGroup->title(), QStringLiteral("Result"));
             for (const InputField& f : e->inputs) {
-                const QString name = QStringLiteral("lineEdit_%1%2").arg(f.stem, e->inputSuffix);
+                const QString name =
+                    QStringLiteral("lineEdit_%1%2").arg(f.stem, layoutOf(*e).inputSuffix);
                 auto* field = find<QLineEdit>(w, name);
                 QVERIFY2(field, qPrintable(name));
                 QVERIFY2(inputGroup->isAncestorOf(field), qPrintable(name));
                 QCOMPARE(field->text(), QLatin1String(f.defaultText));
                 QCOMPARE(field->alignment(), Qt::AlignCenter);
                 QCOMPARE(field->validator() != nullptr, f.validated);
-                auto* caption =
-                    find<QLabel>(w, QStringLiteral("label_%1%2").arg(f.stem, e->resultSuffix));
+                auto* caption = find<QLabel>(
+                    w, QStringLiteral("label_%1%2").arg(f.stem, layoutOf(*e).resultSuffix));
                 QVERIFY2(caption, qPrintable(name));
                 QCOMPARE(caption->toolTip(), QLatin1String(f.tooltip));
                 QVERIFY(inputGroup->geometry().contains(
@@ -262,7 +263,8 @@ private slots:
             for (const ResultField& f : e->results) {
                 if (!f.caption)
                     continue;
-                const QString name = QStringLiteral("lineEdit_%1%2").arg(f.stem, e->resultSuffix);
+                const QString name =
+                    QStringLiteral("lineEdit_%1%2").arg(f.stem, layoutOf(*e).resultSuffix);
                 auto* field = find<QLineEdit>(w, name);
                 QVERIFY2(field, qPrintable(name));
                 QVERIFY(field->text().isEmpty());

@@ -1,4 +1,4 @@
-#include "report.h"
+#include "outputs/report.h"
 #include "testsupport.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "resultfield.h"
+#include "gui/resultfield.h"
 
 #include <QLineEdit>
 #include <QtTest>

@@ -1,4 +1,4 @@
-#include "stationchart.h"
+#include "gui/stationchart.h"
 
 #include <qcustomplot.h>
 

@@ -1,8 +1,10 @@
-#include "cli.h"
-#include "csvtable.h"
-#include "engines.h"
-#include "study.h"
-#include "studywindow.h"
+#include "cli/cli.h"
+#include "cycle/inputs.h"
+#include "cycle/registry.h"
+#include "gui/studywindow.h"
+#include "outputs/csvtable.h"
+#include "outputs/numbertext.h"
+#include "outputs/study.h"
 #include "testsupport.h"
 
 #include <QClipboard>
@@ -34,14 +36,14 @@ QString shortest(double v) {
     return QString::fromStdString(text);
 }
 
-QList<double> defaults(const EngineTab& engine) {
+QList<double> defaults(const Engine& engine) {
     QList<double> base;
     for (const InputField& f : engine.inputs)
         base << inputNumber(QString::fromUtf8(f.defaultText));
     return base;
 }
 
-int inputIndex(const EngineTab& engine, const char* stem) {
+int inputIndex(const Engine& engine, const char* stem) {
     for (std::size_t i = 0; i < engine.inputs.size(); ++i)
         if (qstrcmp(engine.inputs[i].stem, stem) == 0)
             return int(i);
@@ -89,7 +91,7 @@ private slots:
         QTest::addColumn<Axes>("axes");
         QTest::addColumn<EngineFlags>("flags");
         const auto axis = [](int tab, const char* stem, double from, double to, int steps) {
-            return StudyAxis{inputIndex(*engineTabs[tab], stem), from, to, steps};
+            return StudyAxis{inputIndex(*engines()[std::size_t(tab)], stem), from, to, steps};
         };
         QTest::newRow("turbojet, pik by Tg")
             << 0 << Axes{axis(0, "pik", 4, 20, 3), axis(0, "Tg", 1000, 1600, 2)} << EngineFlags{};
@@ -108,7 +110,7 @@ private slots:
         QFETCH(int, tab);
         QFETCH(Axes, axes);
         QFETCH(EngineFlags, flags);
-        const EngineTab& engine = *engineTabs[tab];
+        const Engine& engine = *engines()[std::size_t(tab)];
         StudySpec spec{&engine, defaults(engine), flags, axes};
         StudyResults study(spec);
         std::atomic<bool> cancel{false};
@@ -120,14 +122,14 @@ private slots:
         f.w.findChild<QTabWidget*>("jet_engine")->setCurrentIndex(tab);
         f.w.subsonicInlet = flags.subsonicInlet;
         f.w.convergingNozzle = flags.convergingNozzle;
-        const QString suffix = QLatin1String(engine.inputSuffix);
+        const QString suffix = QLatin1String(layoutOf(engine).inputSuffix);
         for (int p = 0; p < study.pointCount(); ++p) {
             const QList<double> inputs = spec.inputsAt(p);
             for (std::size_t i = 0; i < engine.inputs.size(); ++i)
                 f.field("lineEdit_" + QLatin1String(engine.inputs[i].stem) + suffix)
                     ->setText(shortest(inputs[int(i)]));
             f.messages.clear();
-            f.click(QLatin1String(engine.run.name));
+            f.click(QLatin1String(layoutOf(engine).run.name));
             QCOMPARE(study.messages(p), f.messages);
             for (int c = 0; c < study.columns().size(); ++c) {
                 const double run = f.w.state.*(study.columns()[c]->value);
@@ -160,11 +162,11 @@ private slots:
     void rangeReport() {
         QFETCH(QString, base);
         QFETCH(QStringList, report);
-        StudySpec spec{&turbojetTab, defaults(turbojetTab), {}, {}};
-        const int mp = inputIndex(turbojetTab, "Mp");
+        StudySpec spec{&engineOf("turbojet"), defaults(engineOf("turbojet")), {}, {}};
+        const int mp = inputIndex(engineOf("turbojet"), "Mp");
         spec.axes << StudyAxis{mp, 2, report.isEmpty() ? 3.0 : 4.0, 5};
         if (!base.isEmpty())
-            spec.base[inputIndex(turbojetTab, qPrintable(base.section('=', 0, 0)))] =
+            spec.base[inputIndex(engineOf("turbojet"), qPrintable(base.section('=', 0, 0)))] =
                 base.section('=', 1).toDouble();
         StudyResults study(spec);
         std::atomic<bool> cancel{false};
@@ -186,7 +188,7 @@ private slots:
         QTest::addColumn<QString>("y");
         QTest::addColumn<int>("families"); // which are drawn: bit 0 first, bit 1 second
         const auto axis = [](int tab, const char* stem, double from, double to, int steps) {
-            return StudyAxis{inputIndex(*engineTabs[tab], stem), from, to, steps};
+            return StudyAxis{inputIndex(*engines()[std::size_t(tab)], stem), from, to, steps};
         };
         const Axes turbofan{axis(2, "pik", 10, 30, 3), axis(2, "m", 2, 8, 4)};
         QTest::newRow("thrust against fuel consumption") << 2 << turbofan << "Cud"
@@ -205,7 +207,7 @@ private slots:
         QFETCH(QString, x);
         QFETCH(QString, y);
         QFETCH(int, families);
-        const EngineTab& engine = *engineTabs[tab];
+        const Engine& engine = *engines()[std::size_t(tab)];
         StudyWindow study(engine, defaults(engine), {});
         WAIT_COMPUTED(study);
         for (int a = 0; a < 2; ++a)
@@ -266,10 +268,10 @@ private slots:
     // sweep; the clipboard gets the same table, tab-separated.
     void csvExport() {
         QTemporaryDir dir;
-        StudyWindow study(turbojetTab, defaults(turbojetTab), {true, false});
+        StudyWindow study(engineOf("turbojet"), defaults(engineOf("turbojet")), {true, false});
         WAIT_COMPUTED(study);
-        study.setAxis(0, inputIndex(turbojetTab, "pik"), 4, 20, 5);
-        study.setAxis(1, inputIndex(turbojetTab, "Mp"), 0, 3.5, 3);
+        study.setAxis(0, inputIndex(engineOf("turbojet"), "pik"), 4, 20, 5);
+        study.setAxis(1, inputIndex(engineOf("turbojet"), "Mp"), 0, 3.5, 3);
         study.compute();
         WAIT_COMPUTED(study);
         const QString file = dir.filePath("study.csv");
@@ -303,7 +305,7 @@ private slots:
     // A write that fails says why, once, and leaves an earlier file whole.
     void csvExportFailure() {
         QTemporaryDir dir;
-        StudyWindow study(turbojetTab, defaults(turbojetTab), {});
+        StudyWindow study(engineOf("turbojet"), defaults(engineOf("turbojet")), {});
         WAIT_COMPUTED(study);
         Watchdog watchdog;
         QString shown;
@@ -336,7 +338,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QByteArray, magic);
         QTemporaryDir dir;
-        StudyWindow study(turbofanTab, defaults(turbofanTab), {});
+        StudyWindow study(engineOf("turbofan"), defaults(engineOf("turbofan")), {});
         study.show();
         WAIT_COMPUTED(study);
         QVERIFY(study.savePlot(dir.filePath(name), 192));
@@ -350,13 +352,13 @@ private slots:
     // A large study is cancelled while the window is used; the results shown
     // before stay. A window closed mid-study ends its worker first.
     void cancelMidStudy() {
-        StudyWindow study(turbofanAbTab, defaults(turbofanAbTab), {});
+        StudyWindow study(engineOf("turbofan-ab"), defaults(engineOf("turbofan-ab")), {});
         study.show();
         WAIT_COMPUTED(study);
         const StudyResults* before = study.results();
         QVERIFY(before);
-        study.setAxis(0, inputIndex(turbofanAbTab, "H"), 0, 20000, 1000);
-        study.setAxis(1, inputIndex(turbofanAbTab, "Mp"), 0, 2, 250);
+        study.setAxis(0, inputIndex(engineOf("turbofan-ab"), "H"), 0, 20000, 1000);
+        study.setAxis(1, inputIndex(engineOf("turbofan-ab"), "Mp"), 0, 2, 250);
         study.compute();
         QVERIFY(study.isComputing());
         auto* progress = study.findChild<QProgressBar*>("progress");
@@ -372,9 +374,10 @@ private slots:
         QVERIFY(!progress->isVisible());
         QVERIFY(study.findChild<QLabel*>("status")->text().startsWith("Cancelled"));
 
-        auto* closing = new StudyWindow(turbofanAbTab, defaults(turbofanAbTab), {});
-        closing->setAxis(0, inputIndex(turbofanAbTab, "H"), 0, 20000, 1000);
-        closing->setAxis(1, inputIndex(turbofanAbTab, "Mp"), 0, 2, 250);
+        auto* closing =
+            new StudyWindow(engineOf("turbofan-ab"), defaults(engineOf("turbofan-ab")), {});
+        closing->setAxis(0, inputIndex(engineOf("turbofan-ab"), "H"), 0, 20000, 1000);
+        closing->setAxis(1, inputIndex(engineOf("turbofan-ab"), "Mp"), 0, 2, 250);
         closing->compute();
         closing->compute(); // supersedes the first, whose worker is still ending
         QVERIFY(closing->isComputing());
@@ -403,16 +406,17 @@ private slots:
             return all;
         };
         const QStringList before = texts();
-        auto* chart = f.w.findChild<QCustomPlot*>(QLatin1String(turbofanTab.chartName));
+        auto* chart =
+            f.w.findChild<QCustomPlot*>(QLatin1String(layoutOf(engineOf("turbofan")).chartName));
         QVERIFY(chart);
         const int chartPoints = chart->graph(0)->data()->size();
 
         f.w.findChild<QAction*>("actionParametric_study")->trigger();
         auto* study = f.w.findChild<StudyWindow*>();
         QVERIFY(study);
-        QCOMPARE(&study->engine(), &turbofanTab);
+        QCOMPARE(&study->engine(), &engineOf("turbofan"));
         WAIT_COMPUTED(*study);
-        QCOMPARE(study->results()->spec().base[inputIndex(turbofanTab, "m")], 4.0);
+        QCOMPARE(study->results()->spec().base[inputIndex(engineOf("turbofan"), "m")], 4.0);
         // A click near a point of the plot picks it.
         const int pud = resultColumn(*study->results(), "Pud");
         QVERIFY(std::isfinite(study->results()->result(7, pud)));
@@ -439,9 +443,10 @@ private slots:
         QCOMPARE(tabs->currentIndex(), 2);
         QVERIFY(f.w.subsonicInlet);
         const QList<double> point = study->results()->spec().inputsAt(7);
-        for (std::size_t i = 0; i < turbofanTab.inputs.size(); ++i)
-            QCOMPARE(f.text("lineEdit_" + QLatin1String(turbofanTab.inputs[i].stem) + "_tf"),
-                     studyInputText(point[int(i)]));
+        for (std::size_t i = 0; i < engineOf("turbofan").inputs.size(); ++i)
+            QCOMPARE(
+                f.text("lineEdit_" + QLatin1String(engineOf("turbofan").inputs[i].stem) + "_tf"),
+                inputText(point[int(i)]));
         QVERIFY(std::memcmp(state.constData(), &f.w.state, sizeof f.w.state) == 0);
         f.click("QPushButton_run_tf");
         QCOMPARE(f.w.state.Pud, study->results()->result(7, pud));

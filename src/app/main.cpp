@@ -1,0 +1,49 @@
+#include "gui/mainwindow.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QScreen>
+#include <QSettings>
+
+namespace {
+
+// The window's size and position, kept between runs.
+const char geometryKey[] = "MainWindow/geometry";
+
+QIcon applicationIcon() {
+    QIcon icon;
+    for (int size : {48, 128, 256})
+        icon.addFile(QStringLiteral(":/appicon/org.pyrmox.Pyrmox-%1.png").arg(size));
+    return icon;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    // Qt 6 does both by itself: the fixed-pixel layout scales with the
+    // screen, and pictures are drawn from their full resolution.
+    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+#endif
+    QApplication app(argc, argv);
+    // The names of the settings file; only the program sets them, so the
+    // tests never see a remembered window.
+    QApplication::setOrganizationName(QStringLiteral("Pyrmox"));
+    QApplication::setApplicationName(QStringLiteral("Pyrmox"));
+    QApplication::setDesktopFileName(QStringLiteral("org.pyrmox.Pyrmox"));
+    QApplication::setWindowIcon(applicationIcon());
+
+    MainWindow window;
+    QSettings settings;
+    if (!window.restoreGeometry(settings.value(QLatin1String(geometryKey)).toByteArray())) {
+        // A screen smaller than the window (a laptop, a scaled-up desktop) gets a
+        // window that fits it; the tab pages then scroll.
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            window.resize(window.size().boundedTo(screen->availableGeometry().size()));
+    }
+    window.show();
+    const int code = app.exec();
+    settings.setValue(QLatin1String(geometryKey), window.saveGeometry());
+    return code;
+}

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "cycle/calcstate.h"
+#include "cycle/quantity.h"
+
+#include <QString>
+
+#include <cstddef>
+
+// The model of an engine: its inputs with their accepted ranges, its results,
+// stations, report lines and cycle. Every front end (window, command line,
+// studies, report) loops over these rows; none of them carries a widget or a
+// pixel.
+
+// A read-only view of a constant table, so that one loop can walk any of them.
+template <class T> class Rows {
+public:
+    constexpr Rows() = default;
+    template <std::size_t N>
+    constexpr Rows(const T (&rows)[N])
+        : first(rows)
+        , count(N) {}
+    constexpr Rows(const T* first, std::size_t count)
+        : first(first)
+        , count(count) {}
+    constexpr const T* begin() const { return first; }
+    constexpr const T* end() const { return first + count; }
+    constexpr std::size_t size() const { return count; }
+    constexpr const T& operator[](std::size_t i) const { return first[i]; }
+
+private:
+    const T* first = nullptr;
+    std::size_t count = 0;
+};
+
+using StateValue = double CalcState::*;
+
+// The accepted range of an input: a value passes when low <= value <= high.
+// The message is untranslated (context "MainWindow").
+struct InputRange {
+    double low;
+    double high;
+    const char* message;
+};
+
+// Captions are written as they read: Greek letters as themselves, "_" opens a
+// subscript that runs to the unit, and the text after ", " is the unit.
+struct InputField {
+    const char* stem; // the input's name: command line, state, object names
+    const char* caption;
+    const char* tooltip; // what the value means, in a few words
+    const char* defaultText;
+    StateValue value;
+    Quantity quantity;
+    InputRange range;
+    bool validated; // the window's field takes non-negative numbers only
+};
+
+struct ResultField {
+    const char* stem;
+    const char* caption; // nullptr: the value is written back into an input field
+    const char* tooltip;
+    StateValue value;
+    Quantity quantity;
+    char format; // 'f' or 'g', as QString::number
+    int precision;
+    int maxLength; // of the window's field; 0: no limit
+};
+
+// A point of the station chart, in flow order.
+struct Station {
+    const char* label;
+    StateValue pressure;    // Pa
+    StateValue temperature; // K
+};
+
+// One line of the plain-text report.
+struct ReportLine {
+    enum Form {
+        Text,    // the text as it stands
+        Heading, // the text, the engine type name, " ***"
+        Item,    // indent, label, value, unit
+        More,    // label, value and unit on the line of the item before
+    };
+    Form form;
+    const char* text;
+    StateValue value = nullptr;
+    const char* unit = "";
+};
+
+// The option flags of the window, read by the cycles.
+struct EngineFlags {
+    bool subsonicInlet = true;    // inlet model: subsonic, else supersonic
+    bool convergingNozzle = true; // nozzle: converging, else converging-diverging
+};
+
+using CycleFunction = void (*)(CalcState&, PropertyRequests&, EngineFlags);
+
+struct Engine {
+    const char* id;         // command-line name: "turbojet-ab"
+    const char* engineType; // type name sent first for validation and in the report
+    const char* title;      // tab text: "Turbojet (ab)"
+    const char* description;
+    const char* picture;       // resource path of the engine's drawing
+    const char* helpPage;      // file name of its help page
+    Rows<InputField> inputs;   // in the order sent for validation
+    Rows<ResultField> results; // in the order written
+    Rows<Station> stations;
+    Rows<ReportLine> report;
+    CycleFunction cycle;
+    // Which option flags the cycle reads; the window's switches of those rows
+    // show the flag's value.
+    bool readsSubsonicInlet;
+    bool readsConvergingNozzle;
+};
+
+// Unit of a field from its caption ("P, N" -> "N"); empty where it has none.
+QString unitOfCaption(const char* caption);

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "cycle/calcstate.h"
+#include "cycle/engine.h"
+
+#include <QList>
+#include <QStringList>
+
+// One Run of an engine, for every front end: the window (whose property
+// requests go through its calculators), the command line, studies and solvers.
+
+// The fixed gas constants, stored in this order by every calculation context.
+void setGasConstants(CalcState& s);
+
+// The request interface answered at once by the property formulas; each
+// answer lands in the state as the window's receiving slots would store it.
+class DirectProperties : public PropertyRequests {
+public:
+    explicit DirectProperties(CalcState& state)
+        : s(state) {}
+    void atmosphere(double H) override;
+    void inletRecovery(double Mp, bool subsonic) override;
+    void enthalpies(double T) override;
+    void gasDynamics(double lambda, double k) override;
+
+private:
+    CalcState& s;
+};
+
+// The numbers into the engine's named inputs (by position; missing ones are
+// 0) and the cycle, its properties asked through `requests`. Returns the
+// messages of the inputs out of range: the calculation goes on with the
+// values as given.
+QStringList runEngine(const Engine& engine, CalcState& s, const QList<double>& inputs,
+                      EngineFlags flags, PropertyRequests& requests);
+
+// The same with the property formulas called directly.
+QStringList runEngine(const Engine& engine, CalcState& s, const QList<double>& inputs,
+                      EngineFlags flags);

@@ -1,0 +1,221 @@
+// Two-shaft turbofan with separate streams: fan, core compressor, combustion
+// chamber, compressor and fan turbines, internal and external nozzles.
+#include "cycle/ranges.h"
+#include "cycle/reportlines.h"
+#include "cycle/steps.h"
+
+#include <cmath>
+
+namespace {
+
+using S = CalcState;
+using Q = Quantity;
+
+constexpr InputField inputs[] = {
+    {"H", "Altitude, m", "altitude", "0.0", &S::H, Q::length, ranges::altitude, true},
+    {"Mp", "Flying  speed, M", "flying speed", "0.0", &S::Mp, Q::none, ranges::flightMach, true},
+    {"pik", "π_c", "pressure ratio of compressor", "12.5", &S::pik, Q::none,
+     ranges::compressorRatio, true},
+    {"Tg", "T_g, K", "temperature after combustion chamber", "1500", &S::Tg, Q::temperature,
+     ranges::chamberTemperature, true},
+    {"Gv", "G_a, kg/s", "air mass flow", "211.8", &S::Gv, Q::massFlow, ranges::airFlow, true},
+    {"kpdk", "η_c", "efficiency of compressor", "0.84", &S::kpdk, Q::none,
+     ranges::compressorEfficiency, true},
+    {"kpdtk", "η_tc", "efficiency of compressor'sturbine", "0.93", &S::kpdtk, Q::none,
+     ranges::turbineEfficiency, true},
+    {"kpdmtk", "η_mtc", "mechanical efficiency of compressor's turbine", "0.995", &S::kpdmtk,
+     Q::none, ranges::mechanicalEfficiency, true},
+    {"etaks", "η_сс", "combustion efficiency", "0.97", &S::etaks, Q::none,
+     ranges::combustionEfficiency, true},
+    {"sigmaks", "σ_cc", "total pressure losses in combustion chamber", "0.95", &S::sigmaks, Q::none,
+     ranges::chamberRecovery, true},
+    {"fis1", "φ_nI", "internal nozzle efficiency", "0.985", &S::fis1, Q::none,
+     ranges::nozzleEfficiency, true},
+    {"deltaotb", "δ_tc", "air fraction for turbine cooling", "0.030", &S::deltaotb, Q::none,
+     ranges::coolingFraction, true},
+    {"m", "m", "bypass ratio", "3.0", &S::m, Q::none, ranges::bypassRatio, true},
+    {"piv", "π_f", "pressure ratio of fan", "1.9", &S::piv, Q::none, ranges::fanRatio, true},
+    {"kpdv", "η_f", "efficiency of fan", "0.835", &S::kpdv, Q::none, ranges::fanEfficiency, true},
+    {"kpdtv", "η_tf", "efficiency of fan's turbine", "0.92", &S::kpdtv, Q::none,
+     ranges::fanTurbineEfficiency, true},
+    {"kpdmtv", "η_mtf", "mechanical efficiency of fan's turbine", "0.995", &S::kpdmtv, Q::none,
+     ranges::fanTurbineMechanicalEfficiency, true},
+    {"sigma2", "σ_II", "total pressure losses in bypass duct", "0.96", &S::sigma2, Q::none,
+     ranges::bypassRecovery, true},
+    {"fis2", "φ_nII", "external nozzle efficiency", "0.980", &S::fis2, Q::none,
+     ranges::externalNozzleEfficiency, true},
+};
+
+constexpr ResultField results[] = {
+    {"pn", "p_0, Pa", "ambient pressure", &S::pn, Q::pressure, 'f', 0, 7},
+    {"Tn", "T_0, K", "ambient temperature", &S::Tn, Q::temperature, 'f', 1, 0},
+    {"sigmavh", "σ_in", "total pressure losses in intake", &S::sigmavh, Q::none, 'f', 2, 4},
+    {"Vp", "V_f, m/s", "flying velocity", &S::Vp, Q::velocity, 'f', 1, 6},
+    {"pv", "p_in, Pa", "total pressure after inlet", &S::pv, Q::pressure, 'f', 0, 7},
+    {"Tv", "T_in, K", "total temperature after inlet", &S::Tv, Q::temperature, 'f', 1, 0},
+    {"pvn", "p_f, Pa", "total pressure after fan", &S::pvn, Q::pressure, 'f', 0, 7},
+    {"Tvn", "T_f, K", "total temperature after fan", &S::Tvn, Q::temperature, 'f', 1, 0},
+    {"pk", "p_c, Pa", "total pressure after compressor", &S::pk, Q::pressure, 'f', 0, 12},
+    {"Tk", "T_c, K", "total temperature after compressor", &S::Tk, Q::temperature, 'f', 1, 6},
+    {"pg", "p_cc, Pa", "total pressure after combustion chamber", &S::pg, Q::pressure, 'f', 0, 12},
+    {"alfa", "α", "excess air coefficient", &S::alfa, Q::none, 'f', 2, 4},
+    {"pitk", "π_tc", "pressure ratio of compressor's turbine", &S::pitk, Q::none, 'f', 2, 4},
+    {"ptk", "p_tc, Pa", "total pressure after compressor's turbine", &S::ptk, Q::pressure, 'f', 2,
+     7},
+    {"Ttk", "T_tc, K", "total temperature after compressor's turbine", &S::Ttk, Q::temperature, 'f',
+     1, 0},
+    {"pitv", "π_tf", "pressure ratio of fan's turbine", &S::pitv, Q::none, 'f', 2, 4},
+    {"ptv", "p_tf, Pa", "total pressure after fan's turbine", &S::ptv, Q::pressure, 'f', 2, 7},
+    {"Ttv", "T_tf, K", "total temperature after fan's turbine", &S::Ttv, Q::temperature, 'f', 1, 0},
+    {"p2", "p_2, Pa", "total pressure before external nozzle", &S::p2, Q::pressure, 'f', 0, 7},
+    {"ps1", "p_nI, Pa", "total pressure at internal nozzle", &S::ps1, Q::pressure, 'f', 0, 7},
+    {"deltaps1", "p_nI+, Pa", "surplus pressure at internal nozzle", &S::deltaps1, Q::pressure, 'f',
+     0, 7},
+    {"Cs1", "V_nI, m/s", "air velocity at internal nozzle outlet", &S::Cs1, Q::velocity, 'f', 1, 6},
+    {"ps2", "p_nII, Pa", "total pressure at external nozzle", &S::ps2, Q::pressure, 'f', 0, 7},
+    {"deltaps2", "p_nII+, Pa", "surplus pressure at external nozzle", &S::deltaps2, Q::pressure,
+     'f', 0, 7},
+    {"Cs2", "V_nII, m/s", "air velocity at external nozzle outlet", &S::Cs2, Q::velocity, 'f', 1,
+     6},
+    {"Pud", "P_sp, N*s/kg", "specific thrust", &S::Pud, Q::specificThrust, 'f', 1, 0},
+    {"Cud", "C_sp, kg/(N*h)", "specific fuel consumption", &S::Cud, Q::specificFuelConsumption, 'f',
+     3, 5},
+    {"P", "P, N", "thrust", &S::P, Q::force, 'f', 0, 7},
+    {"kpde", "η_eff", "effective efficiency", &S::kpde, Q::none, 'f', 2, 4},
+    {"kpdp", "η_fl", "flying efficiency", &S::kpdp, Q::none, 'f', 2, 4},
+    {"kpdo", "η_tot", "total efficiency", &S::kpdo, Q::none, 'f', 2, 4},
+    {"Mud", "M_sp, kg/N", "specific mass", &S::Mud, Q::thrustSpecificMass, 'f', 3, 5},
+};
+
+// Core stream only.
+constexpr Station stations[] = {
+    {"amb", &S::pn, &S::Tn},        {"inl", &S::pv, &S::Tv},   {"fan", &S::pvn, &S::Tvn},
+    {"comp", &S::pk, &S::Tk},       {"comb", &S::pg, &S::Tg},  {"com-turb", &S::ptk, &S::Ttk},
+    {"fan-turb", &S::ptv, &S::Ttv}, {"noz", &S::ps1, &S::Ttv},
+};
+
+// One nozzle of the turbofan, from its entry total state (p0, T0) with the
+// gas constants k, R and the velocity coefficient fi; each nozzle keeps its own
+// named values in the state.
+struct NozzleValues {
+    double S::*pis, S::*pisInv, S::*lambdasId, S::*lambdas, S::*psStat, S::*ps, S::*deltaps, S::*Cs,
+        S::*Cseff;
+};
+
+constexpr NozzleValues internalNozzle = {&S::pis1,     &S::pisInv1, &S::lambdasId1,
+                                         &S::lambdas1, &S::psStat1, &S::ps1,
+                                         &S::deltaps1, &S::Cs1,     &S::Cs1eff};
+constexpr NozzleValues externalNozzle = {&S::pis2,     &S::pisInv2, &S::lambdasId2,
+                                         &S::lambdas2, &S::psStat2, &S::ps2,
+                                         &S::deltaps2, &S::Cs2,     &S::Cs2eff};
+
+void nozzle(CalcState& s, PropertyRequests& r, const NozzleValues& n, double p0, double T0,
+            double k, double R, double fi, bool convergingNozzle) {
+    using std::pow;
+    const cycle::NozzleExit exit =
+        cycle::convergingNozzle(s, r, p0, k, fi, convergingNozzle, cycle::Root::power);
+    s.*n.pis = exit.pis;
+    s.*n.pisInv = exit.pisInv;
+    s.*n.lambdasId = exit.lambdasId;
+    s.*n.lambdas = exit.lambdas;
+    s.*n.psStat = exit.psStat;
+    s.*n.ps = exit.ps;
+    s.*n.deltaps = s.*n.psStat - s.pn;
+    s.*n.Cs = s.*n.lambdas * pow(2 * k / (k + 1) * R * T0, 0.5);
+    // The surplus pressure acts on the exit area per kg/s of the stream.
+    const double massFlowCoefficient = pow(k / R * pow(2 / (k + 1), (k + 1) / (k - 1)), 0.5);
+    s.*n.Cseff = s.*n.Cs + s.*n.deltaps * pow(T0, 0.5) / (massFlowCoefficient * s.gdQ * s.*n.ps);
+}
+
+void turbofanCycle(CalcState& s, PropertyRequests& r, EngineFlags f) {
+    using std::pow;
+    cycle::twoShaftCore(s, r, f.subsonicInlet);
+
+    // Core stream: combustion gas from the fan turbine.
+    nozzle(s, r, internalNozzle, s.ptv, s.Ttv, s.kGas, s.RGas, s.fis1, f.convergingNozzle);
+    s.Pud1 = (1 + s.gT * (1 - s.deltaotb)) * s.Cs1eff - s.Vp; // per kg of core air
+
+    // Bypass stream: air from the fan through the bypass duct.
+    s.p2 = s.pvn * s.sigma2;
+    nozzle(s, r, externalNozzle, s.p2, s.Tvn, s.kAir, s.RAir, s.fis2, f.convergingNozzle);
+    s.Pud2 = s.Cs2eff - s.Vp; // per kg of bypass air
+
+    // Per kilogram of total air; the work per kilogram of core air.
+    s.Pud = (s.Pud1 + s.m * s.Pud2) / (1 + s.m);
+    s.P = s.Pud * s.Gv;
+    s.Cud = 3600 * s.gT * (1 - s.deltaotb) / ((1 + s.m) * s.Pud);
+    s.Le = 0.5 * ((1 + s.gT * (1 - s.deltaotb)) * (s.Cs1eff * s.Cs1eff) +
+                  s.m * (s.Cs2eff * s.Cs2eff) - (1 + s.m) * (s.Vp * s.Vp));
+    s.kpdp = (1 + s.m) * s.Pud * s.Vp / s.Le;
+    s.kpde = s.Le / (s.gT * (1 - s.deltaotb) * s.Hu * 1000);
+    s.kpdo = s.kpdp * s.kpde;
+
+    if (cycle::staticSeaLevel(s)) {
+        s.pikEq = cycle::turbofanEquivalentRatio(s);
+        s.Meng = (0.386 * s.pikEq + 6.49) / s.m * s.Gv; // kg
+        s.Mud = s.Meng / s.P;
+    } else {
+        s.Mud = 0;
+    }
+}
+
+using namespace reportline;
+
+constexpr ReportLine report[] = {
+    heading,
+    blank,
+    inputTitle,
+    altitude,
+    speed,
+    airFlow,
+    bypassRatio,
+    fanRatio,
+    fanEfficiency,
+    compressorRatio,
+    compressorEfficiency,
+    chamberTemperature,
+    chamberRecovery,
+    combustionEfficiency,
+    compressorTurbineEfficiency,
+    compressorTurbineMechanicalEfficiency,
+    fanTurbineEfficiency,
+    fanTurbineMechanicalEfficiency,
+    blank,
+    resultTitle,
+    flightVelocity,
+    ambientPressure,
+    ambientTemperature,
+    inletRecovery,
+    inletPressure,
+    inletTemperature,
+    fanPressure,
+    fanTemperature,
+    compressorPressure,
+    compressorTemperature,
+    excessAir,
+    chamberPressure,
+    compressorTurbineRatio,
+    compressorTurbinePressure,
+    compressorTurbineTemperature,
+    fanTurbineRatio,
+    fanTurbinePressure,
+    fanTurbineTemperature,
+    effectiveEfficiency,
+    flyingEfficiency,
+    totalEfficiency,
+    internalNozzleVelocity,
+    externalNozzleVelocity,
+    fuelConsumption,
+    specificThrust,
+    thrust,
+    blank,
+    closing,
+};
+
+} // namespace
+
+extern const Engine turbofanEngine = {
+    "turbofan",     "turbofan", "Turbofan", "turbofan engine", ":/turbofan.png",
+    "turbofan.htm", inputs,     results,    stations,          report,
+    turbofanCycle,  true,       true,
+};

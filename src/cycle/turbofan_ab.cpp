@@ -1,0 +1,221 @@
+// Two-shaft turbofan whose streams meet in a mixer, then pass an afterburner
+// and a fully expanding nozzle.
+#include "cycle/ranges.h"
+#include "cycle/reportlines.h"
+#include "cycle/steps.h"
+
+#include <cmath>
+
+namespace {
+
+using S = CalcState;
+using Q = Quantity;
+
+constexpr InputField inputs[] = {
+    {"H", "Altitude, m", "altitude", "0.0", &S::H, Q::length, ranges::altitude, true},
+    {"Mp", "Flying  speed, M", "flying speed", "0.0", &S::Mp, Q::none, ranges::flightMach, true},
+    {"pik", "π_c", "pressure ratio of compressor", "7", &S::pik, Q::none, ranges::compressorRatio,
+     true},
+    {"Tg", "T_g, K", "temperature after combustion chamber", "1500", &S::Tg, Q::temperature,
+     ranges::chamberTemperature, true},
+    {"Gv", "G_a, kg/s", "air mass flow", "85.1", &S::Gv, Q::massFlow, ranges::airFlow, true},
+    {"kpdk", "η_c", "efficiency of compressor", "0.86", &S::kpdk, Q::none,
+     ranges::compressorEfficiency, true},
+    {"kpdtk", "η_tc", "efficiency of compressor'sturbine", "0.85", &S::kpdtk, Q::none,
+     ranges::turbineEfficiency, true},
+    {"kpdmtk", "η_mtc", "mechanical efficiency of compressor's turbine", "0.995", &S::kpdmtk,
+     Q::none, ranges::mechanicalEfficiency, true},
+    {"etaks", "η_сс", "combustion efficiency", "0.96", &S::etaks, Q::none,
+     ranges::combustionEfficiency, true},
+    {"sigmaks", "σ_cc", "total pressure losses in combustion chamber", "0.95", &S::sigmaks, Q::none,
+     ranges::chamberRecovery, true},
+    {"fis", "φ_n", "internal nozzle efficiency", "0.98", &S::fis, Q::none, ranges::nozzleEfficiency,
+     true},
+    {"deltaotb", "δ_tc", "air fraction for turbine cooling", "0.04", &S::deltaotb, Q::none,
+     ranges::coolingFraction, true},
+    {"m", "m", "bypass ratio", "1.2", &S::m, Q::none, ranges::bypassRatio, true},
+    {"piv", "π_f", "pressure ratio of fan", "2.5", &S::piv, Q::none, ranges::fanRatio, true},
+    {"kpdv", "η_f", "efficiency of fan", "0.85", &S::kpdv, Q::none, ranges::fanEfficiency, true},
+    {"kpdtv", "η_tf", "efficiency of fan's turbine", "0.90", &S::kpdtv, Q::none,
+     ranges::fanTurbineEfficiency, true},
+    {"kpdmtv", "η_mtf", "mechanical efficiency of fan's turbine", "0.99", &S::kpdmtv, Q::none,
+     ranges::fanTurbineMechanicalEfficiency, true},
+    {"sigma2", "σ_II", "total pressure losses in bypass duct", "0.94", &S::sigma2, Q::none,
+     ranges::bypassRecovery, true},
+    {"lambda1", "λ_1", "velocity coefficient of core stream at mixer entry", "0.45", &S::lambda1,
+     Q::none, ranges::mixerLambda, false},
+    {"Tf", "T_ab, K", "temperature after afterburner", "2000", &S::Tf, Q::temperature,
+     ranges::afterburnerTemperature, false},
+    {"sigmaf", "σ_ab", "total pressure losses in afterburner", "0.902", &S::sigmaf, Q::none,
+     ranges::afterburnerRecovery, false},
+    {"etaf", "η_ab", "afterburner efficiency", "0.89", &S::etaf, Q::none,
+     ranges::afterburnerEfficiency, false},
+};
+
+constexpr ResultField results[] = {
+    {"pn", "p_0, Pa", "ambient pressure", &S::pn, Q::pressure, 'f', 0, 7},
+    {"Tn", "T_0, K", "ambient temperature", &S::Tn, Q::temperature, 'f', 1, 0},
+    {"sigmavh", "σ_in", "total pressure losses in intake", &S::sigmavh, Q::none, 'f', 2, 4},
+    {"Vp", "V_f, m/s", "flying velocity", &S::Vp, Q::velocity, 'f', 1, 6},
+    {"pv", "p_in, Pa", "total pressure after inlet", &S::pv, Q::pressure, 'f', 0, 7},
+    {"Tv", "T_in, K", "total temperature after inlet", &S::Tv, Q::temperature, 'f', 1, 0},
+    {"pvn", "p_f, Pa", "total pressure after fan", &S::pvn, Q::pressure, 'f', 0, 7},
+    {"Tvn", "T_f, K", "total temperature after fan", &S::Tvn, Q::temperature, 'f', 1, 0},
+    {"pk", "p_c, Pa", "total pressure after compressor", &S::pk, Q::pressure, 'f', 0, 12},
+    {"Tk", "T_c, K", "total temperature after compressor", &S::Tk, Q::temperature, 'f', 1, 6},
+    {"pg", "p_cc, Pa", "total pressure after combustion chamber", &S::pg, Q::pressure, 'f', 0, 12},
+    {"alfa", "α", "excess air coefficient", &S::alfa, Q::none, 'f', 2, 4},
+    {"pitk", "π_tc", "pressure ratio of turbine", &S::pitk, Q::none, 'f', 2, 4},
+    {"p1", "p_1, Pa", "total pressure after turbine", &S::p1, Q::pressure, 'f', 0, 7},
+    {"Ttk", "T_tc, K", "total temperature after turbine", &S::Ttk, Q::temperature, 'f', 1, 0},
+    {"pitv", "π_tf", "pressure ratio of turbine", &S::pitv, Q::none, 'f', 2, 4},
+    {"p2", "p_2, Pa", "total pressure after turbine", &S::p2, Q::pressure, 'f', 0, 7},
+    {"Ttv", "T_tf, K", "total temperature after turbine", &S::Ttv, Q::temperature, 'f', 1, 0},
+    {"psm", "p_mix, Pa", "total pressure at nozzle", &S::psm, Q::pressure, 'f', 0, 7},
+    {"Tsm", "T_mix, K", "total temperature after turbine", &S::Tsm, Q::temperature, 'f', 1, 0},
+    {"pf", "p_ab, Pa", "total pressure at nozzle", &S::pf, Q::pressure, 'f', 0, 7},
+    {"Tf", nullptr, nullptr, &S::Tf, Q::temperature, 'f', 1, 0}, // back into its input field
+    {"ps", "p_n, Pa", "total pressure at nozzle", &S::ps, Q::pressure, 'f', 0, 7},
+    {"Cs", "V_n, m/s", "air velocity at nozzle outlet", &S::Cs, Q::velocity, 'f', 1, 6},
+    {"lambda2", "λ_2", "velocity coefficient of bypass stream at mixer entry", &S::lambda2, Q::none,
+     'f', 2, 0},
+    {"Pud", "P_sp, N*s/kg", "specific thrust", &S::Pud, Q::specificThrust, 'f', 1, 0},
+    {"Cud", "C_sp, kg/(N*h)", "specific fuel consumption", &S::Cud, Q::specificFuelConsumption, 'f',
+     3, 4},
+    {"P", "P, N", "thrust", &S::P, Q::force, 'f', 0, 7},
+    {"kpde", "η_eff", "effective efficiency", &S::kpde, Q::none, 'f', 2, 4},
+    {"kpdp", "η_fl", "flying efficiency", &S::kpdp, Q::none, 'f', 2, 4},
+    {"kpdo", "η_tot", "total efficiency", &S::kpdo, Q::none, 'f', 2, 4},
+    {"Mud", "M_sp, kg/N", "specific mass", &S::Mud, Q::thrustSpecificMass, 'f', 3, 5},
+};
+
+// Core stream, then the mixed flow.
+constexpr Station stations[] = {
+    {"amb", &S::pn, &S::Tn},     {"inl", &S::pv, &S::Tv},   {"fan", &S::pvn, &S::Tvn},
+    {"comp", &S::pk, &S::Tk},    {"comb", &S::pg, &S::Tg},  {"c/tur", &S::ptk, &S::Ttk},
+    {"f/tur", &S::ptv, &S::Ttv}, {"mix", &S::psm, &S::Tsm}, {"ab", &S::pf, &S::Tf},
+    {"noz", &S::ps, &S::Tf},
+};
+
+void turbofanAbCycle(CalcState& s, PropertyRequests& r, EngineFlags f) {
+    using std::pow;
+    cycle::twoShaftCore(s, r, f.subsonicInlet);
+
+    // Mixer entry: the core stream at the velocity coefficient given, the
+    // bypass stream at the core stream's static pressure.
+    s.T1 = s.Ttv;
+    s.p1 = s.ptv;
+    r.gasDynamics(s.lambda1, s.kGas);
+    const double pi1 = s.gdPi, q1 = s.gdQ;
+    s.T2 = s.Tvn;
+    s.p2 = s.pvn * s.sigma2;
+    s.lambda2 = cycle::expandedLambda(s.p1 * pi1 / s.p2, s.kAir, cycle::Root::power);
+
+    s.Tsm = (s.m * s.T2 / s.T1 + 1) * s.T1 / (1 + s.m);
+    r.gasDynamics(s.lambda2, s.kAir);
+    const double q2 = s.gdQ;
+    // Flow-density ratio of the bypass to the core stream; 0.0404 and 0.0396
+    // are the mass-flow coefficients of air and of combustion gas.
+    const double D = (0.0404 * q2 * s.p2 * pow(s.T1, 0.5)) / (0.0396 * q1 * s.p1 * pow(s.T2, 0.5));
+    s.psm = (s.p1 * D + s.p2) / (1 + D);
+    s.kMix = (s.kAir * s.m + s.kGas) / (1 + s.m);
+
+    // Afterburner: fuel per kilogram of total air; the core gas carries gT.
+    s.pf = s.psm * s.sigmaf;
+    cycle::afterburner(s, r, s.Tsm, &S::hAirTsm, &S::hGasTsm, 1 + s.m);
+
+    // Fully expanding nozzle.
+    cycle::storeNozzle(
+        s, cycle::expandingNozzle(s, r, s.pf, s.kAb, s.kMix, s.fis, cycle::Root::power));
+    s.Cs = s.lambdas * pow(2 * s.kAb / (s.kAb + 1) * s.RGas * s.Tf, 0.5);
+
+    const double gSum = s.gT * (1 - s.deltaotb) / (1 + s.m) + s.gTf; // fuel per kg of total air
+    s.Pud = (1 + gSum) * s.Cs - s.Vp;
+    s.P = s.Gv * s.Pud;
+    s.Cud = 3600 * gSum / s.Pud;
+    s.Le = 0.5 * ((1 + gSum) * (s.Cs * s.Cs) - s.Vp * s.Vp);
+    s.kpdp = s.Vp * s.Pud / s.Le;
+    s.kpde = s.Le / (gSum * s.Hu * 1000);
+    s.kpdo = s.kpdp * s.kpde;
+
+    if (cycle::staticSeaLevel(s)) {
+        s.pikEq = cycle::turbofanEquivalentRatio(s);
+        s.Meng = (0.386 * s.pikEq + 6.49) * 1.414 * 0.75 / s.m * s.Gv; // kg
+        s.Mud = s.Meng / s.P;
+    } else {
+        s.Mud = 0;
+    }
+}
+
+using namespace reportline;
+
+constexpr ReportLine report[] = {
+    heading,
+    blank,
+    inputTitle,
+    altitude,
+    speed,
+    airFlow,
+    bypassRatio,
+    fanRatio,
+    fanEfficiency,
+    compressorRatio,
+    compressorEfficiency,
+    chamberTemperature,
+    chamberRecovery,
+    combustionEfficiency,
+    compressorTurbineEfficiency,
+    compressorTurbineMechanicalEfficiency,
+    fanTurbineEfficiency,
+    fanTurbineMechanicalEfficiency,
+    afterburnerTemperature,
+    afterburnerRecovery,
+    afterburnerEfficiency,
+    blank,
+    resultTitle,
+    flightVelocity,
+    ambientPressure,
+    ambientTemperature,
+    inletRecovery,
+    inletPressure,
+    inletTemperature,
+    fanPressure,
+    fanTemperature,
+    compressorPressure,
+    compressorTemperature,
+    excessAir,
+    chamberPressure,
+    compressorTurbineRatio,
+    compressorTurbinePressure,
+    compressorTurbineTemperature,
+    fanTurbineRatio,
+    fanTurbinePressure,
+    fanTurbineTemperature,
+    afterburnerPressure,
+    effectiveEfficiency,
+    flyingEfficiency,
+    totalEfficiency,
+    fuelConsumption,
+    specificThrust,
+    thrust,
+    blank,
+    closing,
+};
+
+} // namespace
+
+extern const Engine turbofanAbEngine = {
+    "turbofan-ab",
+    "turbofan with afterburner",
+    "Turbofan (ab)",
+    "turbofan engine with afterburner",
+    ":/turbofan_ab.png",
+    "turbofan_ab.htm",
+    inputs,
+    results,
+    stations,
+    report,
+    turbofanAbCycle,
+    true,
+    false,
+};

@@ -1,0 +1,191 @@
+// Single-shaft turbojet with afterburner and a converging-diverging nozzle
+// that always expands the gas to ambient pressure.
+#include "cycle/ranges.h"
+#include "cycle/reportlines.h"
+#include "cycle/steps.h"
+
+#include <cmath>
+
+namespace {
+
+using S = CalcState;
+using Q = Quantity;
+
+constexpr InputField inputs[] = {
+    {"H", "Altitude, m", "altitude", "0.0", &S::H, Q::length, ranges::altitude, true},
+    {"Mp", "Flying  speed, M", "flying speed", "0.0", &S::Mp, Q::none, ranges::flightMach, true},
+    {"pik", "π_c", "pressure ratio of compressor", "6.4", &S::pik, Q::none, ranges::compressorRatio,
+     true},
+    {"Tg", "T_g, K", "temperature after combustion chamber", "1400", &S::Tg, Q::temperature,
+     ranges::chamberTemperature, true},
+    {"Gv", "G_a, kg/s", "air mass flow", "100", &S::Gv, Q::massFlow, ranges::airFlow, true},
+    {"kpdk", "η_c", "efficiency of compressor", "0.82", &S::kpdk, Q::none,
+     ranges::compressorEfficiency, true},
+    {"kpdt", "η_t", "efficiency of turbine", "0.91", &S::kpdt, Q::none, ranges::turbineEfficiency,
+     true},
+    {"kpdm", "η_m", "mechanical efficiency", "0.99", &S::kpdm, Q::none,
+     ranges::mechanicalEfficiency, true},
+    {"etaks", "η_сс", "combustion efficiency", "0.96", &S::etaks, Q::none,
+     ranges::combustionEfficiency, true},
+    {"sigmaks", "σ_cc", "total pressure losses in combustion chamber", "0.95", &S::sigmaks, Q::none,
+     ranges::chamberRecovery, true},
+    {"fis", "φ_n", "nozzle efficiency", "0.98", &S::fis, Q::none, ranges::nozzleEfficiency, true},
+    {"deltaotb", "δ_tc", "air fraction for turbine cooling", "0.035", &S::deltaotb, Q::none,
+     ranges::coolingFraction, true},
+    {"Tf", "T_ab, K", "temperature after afterburner", "1700", &S::Tf, Q::temperature,
+     ranges::afterburnerTemperature, true},
+    {"etaf", "η_ab", "afterburner efficiency", "0.90", &S::etaf, Q::none,
+     ranges::afterburnerEfficiency, true},
+    {"sigmaf", "σ_ab", "total pressure losses in afterburner", "0.93", &S::sigmaf, Q::none,
+     ranges::afterburnerRecovery, true},
+};
+
+constexpr ResultField results[] = {
+    {"pn", "p_0, Pa", "ambient pressure", &S::pn, Q::pressure, 'f', 0, 7},
+    {"Tn", "T_0, K", "ambient temperature", &S::Tn, Q::temperature, 'f', 1, 0},
+    {"sigmavh", "σ_in", "total pressure losses in intake", &S::sigmavh, Q::none, 'f', 2, 4},
+    {"pv", "p_in, Pa", "total pressure after inlet", &S::pv, Q::pressure, 'f', 0, 7},
+    {"Tv", "T_in, K", "total temperature after inlet", &S::Tv, Q::temperature, 'f', 1, 0},
+    {"Vp", "V_f, m/s", "flying velocity", &S::Vp, Q::velocity, 'f', 1, 6},
+    {"pk", "p_c, Pa", "total pressure after compressor", &S::pk, Q::pressure, 'f', 0, 7},
+    {"Tk", "T_c, K", "total temperature after compressor", &S::Tk, Q::temperature, 'f', 1, 6},
+    {"pg", "p_cc, Pa", "total pressure after combustion chamber", &S::pg, Q::pressure, 'f', 0, 7},
+    {"pit", "π_t", "pressure ratio of turbine", &S::pit, Q::none, 'f', 2, 4},
+    {"pt", "p_t, Pa", "total pressure after turbine", &S::pt, Q::pressure, 'f', 0, 7},
+    {"pf", "p_ab, Pa", "total pressure after afterburner", &S::pf, Q::pressure, 'f', 0, 7},
+    {"ps", "p_n, Pa", "total pressure at nozzle", &S::ps, Q::pressure, 'f', 0, 7},
+    {"deltaps", "p_n+, Pa", "surplus pressure at nozzle", &S::deltaps, Q::pressure, 'f', 0, 7},
+    {"Tt", "T_t, K", "total temperature after turbine", &S::Tt, Q::temperature, 'f', 1, 0},
+    {"Cs", "V_n, m/s", "air velocity at nozzle outlet", &S::Cs, Q::velocity, 'f', 1, 6},
+    {"Pud", "P_sp, N*s/kg", "specific thrust", &S::Pud, Q::specificThrust, 'f', 1, 0},
+    {"Cud", "C_sp, kg/(N*h)", "specific fuel consumption", &S::Cud, Q::specificFuelConsumption, 'f',
+     3, 5},
+    {"P", "P, N", "thrust", &S::P, Q::force, 'f', 0, 7},
+    {"kpde", "η_eff", "effective efficiency", &S::kpde, Q::none, 'f', 2, 4},
+    {"kpdp", "η_fl", "flying efficiency", &S::kpdp, Q::none, 'f', 2, 4},
+    {"kpdo", "η_tot", "total efficiency", &S::kpdo, Q::none, 'f', 2, 4},
+    {"kpdter", "η_ter", "thermal efficiency", &S::kpdter, Q::none, 'f', 2, 4},
+    {"alfa", "α", "excess air coefficient", &S::alfa, Q::none, 'f', 2, 4},
+    {"Mud", "M_sp, kg/N", "specific mass", &S::Mud, Q::thrustSpecificMass, 'f', 3, 6},
+};
+
+constexpr Station stations[] = {
+    {"ambient", &S::pn, &S::Tn},   {"inlet", &S::pv, &S::Tv},   {"compressor", &S::pk, &S::Tk},
+    {"combustor", &S::pg, &S::Tg}, {"turbine", &S::pt, &S::Tt}, {"afterburner", &S::pf, &S::Tf},
+    {"nozzle", &S::ps, &S::Tf},
+};
+
+void turbojetAbCycle(CalcState& s, PropertyRequests& r, EngineFlags f) {
+    using std::pow;
+    r.atmosphere(s.H);
+    r.inletRecovery(s.Mp, f.subsonicInlet);
+
+    s.Vp = s.an * s.Mp;
+    s.lambdap = cycle::flightLambda(s, cycle::Root::sqrt);
+    r.gasDynamics(s.lambdap, s.kAir);
+    s.pv = s.pn * s.sigmavh / s.gdPi;
+    s.Tv = s.Tn / s.gdTau;
+
+    cycle::compressor(s, s.pv, s.Tv);
+    cycle::combustionChamber(s, r);
+
+    s.pit = cycle::singleShaftTurbineRatio(s);
+    s.pt = s.pg / s.pit;
+    s.Tt = cycle::turbineExitTemperature(s.Tg, s.kpdt, s.pit, s.kGas);
+
+    // Afterburner: the gas of the main chamber is heated further, so its
+    // enthalpy rise enters the balance with gT.
+    s.pf = s.pt * s.sigmaf;
+    cycle::afterburner(s, r, s.Tt, &S::hAirTt, &S::hGasTt, 1);
+    s.alfa = 1 / ((s.gTf + s.gT) * s.L0);
+
+    // Converging-diverging nozzle, always fully expanded to ambient pressure.
+    cycle::storeNozzle(s,
+                       cycle::expandingNozzle(s, r, s.pf, s.kAb, s.kAb, s.fis, cycle::Root::sqrt));
+    s.deltaps = s.psStat - s.pn;
+    const double aCritical = std::sqrt(2 * s.kAb * s.RGas * s.Tf / (s.kAb + 1));
+    s.Cs = aCritical * s.lambdas;
+
+    const double g = (1 - s.deltaotb) * s.gT + s.gTf; // fuel per kg of inlet air
+    s.Pud = s.Cs * (1 + g) - s.Vp;
+    s.Le = 0.5 * (s.Cs * s.Cs * (1 + g) - s.Vp * s.Vp);
+    s.Cud = 3600 * g / s.Pud;
+    s.P = s.Gv * s.Pud;
+    s.kpde = s.Le / (g * s.Hu * 1000);
+    s.kpdp = s.Vp * s.Pud / s.Le;
+    s.kpdo = s.kpdp * s.kpde;
+    s.kpdter = 1 - 1 / pow(s.pk / s.pn, (s.kAir - 1) / s.kAir);
+
+    if (cycle::staticSeaLevel(s)) {
+        s.pikEq = s.pik;
+        s.Meng = (0.386 * s.pik + 6.49) * 1.414 * 0.75 * s.Gv; // kg
+        s.Mud = s.Meng / s.P;
+    } else {
+        s.Mud = 0;
+    }
+}
+
+using namespace reportline;
+
+constexpr ReportLine report[] = {
+    heading,
+    blank,
+    inputTitle,
+    altitude,
+    speed,
+    airFlow,
+    compressorRatio,
+    compressorEfficiency,
+    chamberTemperature,
+    chamberRecovery,
+    combustionEfficiency,
+    turbineEfficiency,
+    mechanicalEfficiency,
+    afterburnerTemperature,
+    afterburnerRecovery,
+    afterburnerEfficiency,
+    blank,
+    resultTitle,
+    flightVelocity,
+    ambientPressure,
+    ambientTemperature,
+    inletRecovery,
+    inletPressure,
+    inletTemperature,
+    compressorPressure,
+    compressorTemperature,
+    excessAir,
+    chamberPressure,
+    turbineRatio,
+    turbinePressure,
+    turbineTemperature,
+    afterburnerPressure,
+    thermalEfficiency,
+    effectiveEfficiency,
+    flyingEfficiency,
+    totalEfficiency,
+    nozzleVelocity,
+    fuelConsumption,
+    specificThrust,
+    thrust,
+    blank,
+    closing,
+};
+
+} // namespace
+
+extern const Engine turbojetAbEngine = {
+    "turbojet-ab",
+    "turbojet with afterburner",
+    "Turbojet (ab)",
+    "turbojet engine with afterburner",
+    ":/turbojet_ab.png",
+    "turbojet_ab.htm",
+    inputs,
+    results,
+    stations,
+    report,
+    turbojetAbCycle,
+    true,
+    false,
+};

@@ -1,0 +1,190 @@
+// Turboprop with a free power turbine: compressor, combustion chamber,
+// compressor turbine, free turbine driving the propeller, and a jet nozzle.
+#include "cycle/ranges.h"
+#include "cycle/reportlines.h"
+#include "cycle/steps.h"
+
+#include <cmath>
+
+namespace {
+
+using S = CalcState;
+using Q = Quantity;
+
+constexpr InputField inputs[] = {
+    {"H", "Altitude, m", "altitude", "0.0", &S::H, Q::length, ranges::altitude, true},
+    {"Mp", "Flying  speed, M", "flying speed", "0.0", &S::Mp, Q::none, ranges::flightMach, true},
+    {"pik", "π_c", "pressure ratio of compressor", "6.0", &S::pik, Q::none, ranges::compressorRatio,
+     true},
+    {"Tg", "T_g, K", "temperature after combustion chamber", "1200", &S::Tg, Q::temperature,
+     ranges::chamberTemperature, true},
+    {"Gv", "G_a, kg/s", "air mass flow", "3.5", &S::Gv, Q::massFlow, ranges::airFlow, true},
+    {"kpdk", "η_c", "efficiency of compressor", "0.82", &S::kpdk, Q::none,
+     ranges::compressorEfficiency, true},
+    {"kpdt", "η_t", "efficiency of turbine", "0.91", &S::kpdt, Q::none, ranges::turbineEfficiency,
+     true},
+    {"kpdm", "η_m", "mechanical efficiency", "0.99", &S::kpdm, Q::none,
+     ranges::mechanicalEfficiency, true},
+    {"etaks", "η_сс", "combustion efficiency", "0.97", &S::etaks, Q::none,
+     ranges::combustionEfficiency, true},
+    {"sigmaks", "σ_cc", "total pressure losses in combustion chamber", "0.95", &S::sigmaks, Q::none,
+     ranges::chamberRecovery, true},
+    {"fis", "φ_n", "nozzle efficiency", "0.92", &S::fis, Q::none, ranges::nozzleEfficiency, true},
+    {"deltaotb", "δ_tc", "air fraction for turbine cooling", "0.000", &S::deltaotb, Q::none,
+     ranges::coolingFraction, true},
+    {"kpdvin", "η_pr", "efficiency of propeller", "0.83", &S::kpdvin, Q::none,
+     ranges::propellerEfficiency, true},
+    {"kpdtsv", "η_ft", "efficiency of free turbine", "0.91", &S::kpdtsv, Q::none,
+     ranges::freeTurbineEfficiency, true},
+    {"kpdr", "η_gb", "efficiency of gearbox", "0.98", &S::kpdr, Q::none, ranges::gearboxEfficiency,
+     false},
+};
+
+constexpr ResultField results[] = {
+    {"pn", "p_0, Pa", "ambient pressure", &S::pn, Q::pressure, 'f', 0, 7},
+    {"Tn", "T_0, K", "ambient temperature", &S::Tn, Q::temperature, 'f', 1, 0},
+    {"sigmavh", "σ_in", "total pressure losses in intake", &S::sigmavh, Q::none, 'f', 2, 4},
+    {"pv", "p_in, Pa", "total pressure after inlet", &S::pv, Q::pressure, 'f', 0, 7},
+    {"Tv", "T_in, K", "total temperature after inlet", &S::Tv, Q::temperature, 'f', 1, 0},
+    {"Vp", "V_f, m/s", "flying velocity", &S::Vp, Q::velocity, 'f', 1, 6},
+    {"pk", "p_c, Pa", "total pressure after compressor", &S::pk, Q::pressure, 'f', 0, 7},
+    {"Tk", "T_c, K", "total temperature after compressor", &S::Tk, Q::temperature, 'f', 1, 6},
+    {"pg", "p_cc, Pa", "total pressure after combustion chamber", &S::pg, Q::pressure, 'f', 0, 7},
+    {"pitk", "π_tc", "pressure ratio of compressor's turbine", &S::pitk, Q::none, 'f', 2, 4},
+    {"ptk", "p_tc, Pa", "total pressure after compressor's turbine", &S::ptk, Q::pressure, 'f', 2,
+     7},
+    {"pt", "p_t, Pa", "total pressure after free turbine", &S::pt, Q::pressure, 'f', 0, 7},
+    {"psiopt", "ψ", "share of expansion work left to jet", &S::psiopt, Q::none, 'g', 6, 4},
+    {"ps", "p_n, Pa", "total pressure at nozzle", &S::ps, Q::pressure, 'f', 0, 7},
+    {"deltaps", "p_n+, Pa", "surplus pressure at nozzle", &S::deltaps, Q::pressure, 'f', 0, 7},
+    {"Ttk", "T_tc, K", "total temperature after compressor's turbine", &S::Ttk, Q::temperature, 'f',
+     1, 0},
+    {"pitsv", "π_t", "pressure ratio of free turbine", &S::pitsv, Q::none, 'f', 2, 4},
+    {"Tt", "T_t, K", "total temperature after free turbine", &S::Tt, Q::temperature, 'f', 1, 0},
+    {"Cs", "V_n, m/s", "air velocity at nozzle outlet", &S::Cs, Q::velocity, 'f', 1, 4},
+    {"Neud", "N_esp, kW*s/kg", "specific equivalent power", &S::Neud, Q::specificPower, 'f', 1, 0},
+    {"Ceud", "C_sp, kg/(kW*h)", "specific fuel consumption", &S::Ceud,
+     Q::powerSpecificFuelConsumption, 'f', 3, 4},
+    {"Ne", "N_e, kW", "equivalent power", &S::Ne, Q::power, 'f', 1, 7},
+    {"Mud", "M_sp, kg/kW", "specific mass", &S::Mud, Q::powerSpecificMass, 'f', 3, 5},
+};
+
+constexpr Station stations[] = {
+    {"amb", &S::pn, &S::Tn},    {"inl", &S::pv, &S::Tv},        {"comp", &S::pk, &S::Tk},
+    {"comb", &S::pg, &S::Tg},   {"com-turb", &S::ptk, &S::Ttk}, {"free turb", &S::pt, &S::Tt},
+    {"nozzle", &S::ps, &S::Tt},
+};
+
+void turbopropCycle(CalcState& s, PropertyRequests& r, EngineFlags flags) {
+    using std::pow;
+    using std::sqrt;
+    r.atmosphere(s.H);
+
+    s.Vp = s.an * s.Mp;
+    s.lambdap = cycle::flightLambda(s, cycle::Root::sqrt);
+    r.gasDynamics(s.lambdap, s.kAir);
+    s.sigmavh = 0.97; // the inlet of this engine has a fixed recovery
+    s.Tv = s.Tn / s.gdTau;
+    s.pv = 0.97 * s.pn / s.gdPi;
+
+    cycle::compressor(s, s.pv, s.Tv);
+    cycle::combustionChamber(s, r);
+    s.alfa = 1 / (s.L0 * s.gT);
+
+    s.pitk = cycle::singleShaftTurbineRatio(s);
+    s.ptk = s.pg / s.pitk;
+    s.Ttk = cycle::turbineExitTemperature(s.Tg, s.kpdt, s.pitk, s.kGas);
+
+    // Expansion work available behind the compressor turbine down to ambient
+    // pressure, J/kg of gas, and the share of it left to the jet.
+    const double L = s.cpGas * s.Ttk * (1 - pow(s.pn / s.ptk, (s.kGas - 1) / s.kGas));
+    if (s.Mp == 0) {
+        s.psiopt = 0.01;
+    } else {
+        const double transmission = s.kpdr * s.kpdtsv * s.kpdvin;
+        s.psiopt = s.fis * s.fis * (s.Vp * s.Vp) / (2 * L * (transmission * transmission));
+    }
+    const double f = 1 - s.psiopt; // share of the free turbine
+
+    s.pitsv = pow(1 - f * L / (s.cpGas * s.Ttk), -s.kGas / (s.kGas - 1));
+    s.pt = s.ptk / s.pitsv;
+    const double Lft = s.kpdtsv * f * L; // work of the free turbine, J/kg of gas
+    s.Tt = s.Ttk - Lft / s.cpGas;
+
+    cycle::storeNozzle(s, cycle::convergingNozzle(s, r, s.pt, s.kGas, s.fis, flags.convergingNozzle,
+                                                  cycle::Root::sqrt));
+    s.deltaps = s.psStat - s.pn;
+    const double aCritical = sqrt(2 * s.kGas * s.RGas * s.Tt / (s.kGas + 1));
+    s.Cs = aCritical * s.lambdas;
+
+    // Per kg/s of inlet air: the shaft power through the gearbox plus the
+    // jet, counted at 0.068 kW per N of static thrust or by its thrust power.
+    const double G = (1 + s.gT) * (1 - s.deltaotb); // gas per kg of inlet air
+    const double N = s.kpdr * Lft * G / 1000;       // kW s/kg
+    if (s.Mp == 0)
+        s.Neud = N + 0.068 * s.Cs * G;
+    else
+        s.Neud = N + (s.Cs - s.Vp) * s.Vp * G / 1000;
+    s.Ceud = 3600 * s.gT / s.Neud;
+    s.Ne = s.Neud * s.Gv;
+
+    if (cycle::staticSeaLevel(s)) {
+        s.Meng = 50 * s.Gv; // kg
+        s.Mud = s.Meng / s.Ne;
+    } else {
+        s.Mud = 0;
+    }
+}
+
+using namespace reportline;
+
+constexpr ReportLine report[] = {
+    heading,
+    blank,
+    inputTitle,
+    altitude,
+    speed,
+    airFlow,
+    compressorRatio,
+    compressorEfficiency,
+    chamberTemperature,
+    chamberRecovery,
+    combustionEfficiency,
+    turbineEfficiency,
+    mechanicalEfficiency,
+    propellerEfficiency,
+    gearboxEfficiency,
+    freeTurbineEfficiency,
+    blank,
+    resultTitle,
+    flightVelocity,
+    ambientPressure,
+    ambientTemperature,
+    inletRecovery,
+    inletPressure,
+    inletTemperature,
+    compressorPressure,
+    compressorTemperature,
+    excessAir,
+    chamberPressure,
+    compressorTurbineRatio,
+    compressorTurbinePressure,
+    compressorTurbineTemperature,
+    freeTurbineRatio,
+    freeTurbinePressure,
+    freeTurbineTemperature,
+    blank,
+    powerFuelConsumption,
+    specificPower,
+    power,
+    blank,
+    closing,
+};
+
+} // namespace
+
+extern const Engine turbopropEngine = {
+    "turboprop",     "turboprop", "Turboprop", "turboprop engine", ":/turboprop.png",
+    "turboprop.htm", inputs,      results,     stations,           report,
+    turbopropCycle,  false,       true,
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "cycle/engine.h"
+#include "gui/ui_mainwindow.h"
+
+#include <QList>
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+
+// One engine tab: its Run (the window's calculation frame, then the result
+// fields and the station chart), Clear, the switches that show the window's
+// flags, and its inputs.
+class EngineTabController : public QObject {
+    Q_OBJECT
+
+public:
+    // The window's part of a Run: the validation exchange and the cycle with
+    // the window's calculators; the state it leaves.
+    using Calculate = std::function<const CalcState&(const Engine&, const QStringList& texts)>;
+
+    EngineTabController(const EngineTabWidgets& widgets, Calculate calculate,
+                        QObject* parent = nullptr);
+
+    const Engine& engine() const { return *w.engine; }
+    const EngineTabWidgets& widgets() const { return w; }
+
+    void run();
+    void clear(); // every input to "0.0"
+    QStringList inputTexts() const;
+    // The inputs as the input check reads them.
+    QList<double> inputValues() const;
+    // New inputs typed into the fields, as a person would read them; no Run.
+    void putBack(const QList<double>& inputs);
+    // The switches of the flags that the engine reads show their values; a
+    // lone switch of a flag that it does not read stays checked.
+    void showFlags(EngineFlags flags);
+
+signals:
+    // A Run's results are on screen.
+    void ran();
+
+private:
+    void showResults(const CalcState& s);
+
+    EngineTabWidgets w;
+    Calculate calculate;
+};

@@ -1,0 +1,39 @@
+#include "gui/inputcheck.h"
+
+#include "cycle/inputs.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+
+#include <utility>
+
+inputCheck::inputCheck(QObject* parent)
+    : QObject(parent) {}
+
+void inputCheck::setMessageSink(MessageSink sink) {
+    messageSink = std::move(sink);
+}
+
+void inputCheck::setInput(QList<QString> inputList) {
+    engineType = inputList.value(0);
+
+    // A missing text reads as empty, hence 0.
+    const std::vector<const InputField*> fields = checkedInputs(engineType);
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        values.append(inputNumber(inputList.value(int(i) + 1)));
+
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        if (outOfRange(fields[i]->range, values[int(i)]))
+            showMessage(QCoreApplication::translate("MainWindow", fields[i]->range.message));
+
+    emit sendList(values);
+    values.clear();
+}
+
+void inputCheck::showMessage(const QString& message) const {
+    if (messageSink)
+        messageSink(message);
+    else
+        QMessageBox::information(nullptr, QCoreApplication::translate("MainWindow", "Information"),
+                                 message);
+}

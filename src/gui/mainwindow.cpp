@@ -1,0 +1,366 @@
+#include "gui/mainwindow.h"
+
+#include "cycle/registry.h"
+#include "cycle/run.h"
+#include "gui/enginetabcontroller.h"
+#include "gui/helpwindow.h"
+#include "gui/inputcheck.h"
+#include "gui/reportfilecommands.h"
+#include "gui/studywindow.h"
+#include "gui/ui_mainwindow.h"
+#include "gui/windowprinter.h"
+#include "models/enthalpy.h"
+#include "models/gdf.h"
+#include "models/inlet.h"
+#include "models/isa.h"
+#include "outputs/report.h"
+
+#include <QApplication>
+#include <QDoubleValidator>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTabWidget>
+
+#include <cstring>
+
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent)
+    , ui(std::make_unique<Ui_MainWindow>()) {
+    ui->setupUi(this);
+
+    setGasConstants(state);
+
+    installValidators();
+    createCalculators();
+    createControllers();
+    reportFile = new ReportFileCommands(this, fileName,
+                                        [this] { return reportText(state, engineType).toUtf8(); });
+    addToolsMenu();
+}
+
+MainWindow::~MainWindow() = default;
+
+// Non-negative numbers with up to five decimals; larger values such as 1400
+// stay typeable, as the notation is scientific. The C locale keeps "." the
+// decimal point everywhere, as the default texts and the conversion assume.
+void MainWindow::installValidators() {
+    for (const EngineTabWidgets& tab : ui->tabs) {
+        for (std::size_t i = 0; i < tab.engine->inputs.size(); ++i) {
+            if (!tab.engine->inputs[i].validated)
+                continue;
+            auto* validator = new QDoubleValidator(0.0, 100.0, 5, this);
+            validator->setLocale(QLocale::c());
+            tab.inputs[int(i)]->setValidator(validator);
+        }
+    }
+}
+
+void MainWindow::createCalculators() {
+    isa = new Isa(this);
+    inlet = new Inlet(this);
+    enthalpy = new Enthalpy(this);
+    gdFunction = new GDFunction(this);
+    check = new inputCheck(this);
+
+    connect(this, &MainWindow::send, isa, &Isa::isaCalc);
+    connect(isa, &Isa::sendIsa, this, &MainWindow::getIsa);
+    connect(this, &MainWindow::sendMS, inlet, &Inlet::inletCalc);
+    connect(inlet, &Inlet::sendInlet, this, &MainWindow::getInlet);
+    connect(this, &MainWindow::sendT, enthalpy, &Enthalpy::enthalpyCalc);
+    connect(enthalpy, &Enthalpy::sendEnthalpy, this, &MainWindow::getEnthalpy);
+    connect(this, &MainWindow::sendT, enthalpy, &Enthalpy::enthalpynCalc);
+    connect(enthalpy, &Enthalpy::sendnEnthalpy, this, &MainWindow::getnEnthalpy);
+    connect(this, &MainWindow::sendlambda, gdFunction, &GDFunction::piCalc);
+    connect(gdFunction, &GDFunction::sendpi, this, &MainWindow::getpi);
+    connect(this, &MainWindow::sendlambda, gdFunction, &GDFunction::tauCalc);
+    connect(gdFunction, &GDFunction::sendtau, this, &MainWindow::gettau);
+    connect(this, &MainWindow::sendlambda, gdFunction, &GDFunction::qCalc);
+    connect(gdFunction, &GDFunction::sendq, this, &MainWindow::getq);
+    connect(this, &MainWindow::sendList, check, &inputCheck::setInput);
+    connect(check, &inputCheck::sendList, this, &MainWindow::getList);
+}
+
+void MainWindow::getIsa(double Th, double ph, double a) {
+    state.Tn = Th;
+    state.pn = ph;
+    state.an = a;
+}
+
+void MainWindow::getInlet(double sigmavh0) {
+    state.sigmavh = sigmavh0;
+}
+
+void MainWindow::getEnthalpy(double cpT0) {
+    state.hAir = cpT0;
+}
+
+void MainWindow::getnEnthalpy(double cpnT0) {
+    state.hGas = cpnT0;
+}
+
+void MainWindow::getpi(double pi0) {
+    state.gdPi = pi0;
+}
+
+void MainWindow::gettau(double tau0) {
+    state.gdTau = tau0;
+}
+
+void MainWindow::getq(double q0) {
+    state.gdQ = q0;
+}
+
+void MainWindow::getList(QList<double> values) {
+    inputValues = values;
+}
+
+void MainWindow::atmosphere(double H) {
+    emit send(H);
+}
+
+void MainWindow::inletRecovery(double Mp, bool subsonic) {
+    emit sendMS(Mp, subsonic);
+}
+
+void MainWindow::enthalpies(double T) {
+    emit sendT(T);
+}
+
+void MainWindow::gasDynamics(double lambda, double k) {
+    emit sendlambda(lambda, k);
+}
+
+void MainWindow::createControllers() {
+    for (const EngineTabWidgets& tab : ui->tabs)
+        controllers.push_back(new EngineTabController(
+            tab,
+            [this](const Engine& engine, const QStringList& texts) -> const CalcState& {
+                return calculate(engine, texts);
+            },
+            this));
+}
+
+EngineTabController* MainWindow::currentTab() const {
+    return controllers.at(std::size_t(ui->jet_engine->currentIndex()));
+}
+
+const CalcState& MainWindow::calculate(const Engine& engine, const QStringList& texts) {
+    engineType = QLatin1String(engine.engineType);
+    inputTexts.clear();
+    inputValues.clear();
+    inputTexts << engineType << texts;
+    emit sendList(QList<QString>(inputTexts));
+    runEngine(engine, state, inputValues, flags(), *this);
+    inputTexts.clear();
+    inputValues.clear();
+    return state;
+}
+
+EngineTabController* MainWindow::tabWithButton(const char* buttonName) const {
+    for (EngineTabController* tab : controllers)
+        if (std::strcmp(tab->widgets().layout->run.name, buttonName) == 0 ||
+            std::strcmp(tab->widgets().layout->clear.name, buttonName) == 0)
+            return tab;
+    return nullptr;
+}
+
+// The slots that the widget names bind; each forwards to its tab.
+void MainWindow::on_QPushButton_run_clicked() {
+    tabWithButton("QPushButton_run")->run();
+}
+
+void MainWindow::on_QPushButton_run_tjab_clicked() {
+    tabWithButton("QPushButton_run_tjab")->run();
+}
+
+void MainWindow::on_QPushButton_run_tf_clicked() {
+    tabWithButton("QPushButton_run_tf")->run();
+}
+
+void MainWindow::on_QPushButton_run_tfab_clicked() {
+    tabWithButton("QPushButton_run_tfab")->run();
+}
+
+void MainWindow::on_QPushButton_run_tp_clicked() {
+    tabWithButton("QPushButton_run_tp")->run();
+}
+
+void MainWindow::on_QPushButton_clear_clicked() {
+    tabWithButton("QPushButton_clear")->clear();
+}
+
+void MainWindow::on_QPushButton_clear_tjab_clicked() {
+    tabWithButton("QPushButton_clear_tjab")->clear();
+}
+
+void MainWindow::on_QPushButton_clear_tf_clicked() {
+    tabWithButton("QPushButton_clear_tf")->clear();
+}
+
+void MainWindow::on_QPushButton_clear_tf_3_clicked() {
+    tabWithButton("QPushButton_clear_tf_3")->clear();
+}
+
+void MainWindow::on_QPushButton_clear_tp_clicked() {
+    tabWithButton("QPushButton_clear_tp")->clear();
+}
+
+void MainWindow::setSubsonicInlet(bool subsonic) {
+    subsonicInlet = subsonic;
+    showSwitches();
+}
+
+void MainWindow::setConvergingNozzle(bool converging) {
+    convergingNozzle = converging;
+    showSwitches();
+}
+
+// The flags are one pair for the whole window: every tab whose calculation
+// reads a flag shows its current value.
+void MainWindow::showSwitches() {
+    for (EngineTabController* tab : controllers)
+        tab->showFlags(flags());
+}
+
+void MainWindow::on_radioButton_subsonic_clicked() {
+    setSubsonicInlet(true);
+}
+
+void MainWindow::on_radioButton_supersonic_clicked() {
+    setSubsonicInlet(false);
+}
+
+void MainWindow::on_radioButton_con_clicked() {
+    setConvergingNozzle(true);
+}
+
+void MainWindow::on_radioButton_condiv_clicked() {
+    setConvergingNozzle(false);
+}
+
+void MainWindow::on_radioButton_subsonic_tjab_clicked() {
+    setSubsonicInlet(true);
+}
+
+void MainWindow::on_radioButton_supersonic_tjab_clicked() {
+    setSubsonicInlet(false);
+}
+
+void MainWindow::on_radioButton_condiv_tjab_clicked() {
+    setConvergingNozzle(false);
+}
+
+void MainWindow::on_radioButton_subsonic_tf_clicked() {
+    setSubsonicInlet(true);
+}
+
+void MainWindow::on_radioButton_supersonic_tf_clicked() {
+    setSubsonicInlet(false);
+}
+
+void MainWindow::on_radioButton_con_tf_clicked() {
+    setConvergingNozzle(true);
+}
+
+void MainWindow::on_radioButton_condiv_tf_clicked() {
+    setConvergingNozzle(false);
+}
+
+void MainWindow::on_radioButton_subsonic_tfab_clicked() {
+    setSubsonicInlet(true);
+}
+
+void MainWindow::on_radioButton_supersonic_tfab_clicked() {
+    setSubsonicInlet(false);
+}
+
+void MainWindow::on_radioButton_condiv_tfab_clicked() {
+    setConvergingNozzle(false);
+}
+
+void MainWindow::on_radioButton_subsonic_tp_clicked() {
+    setSubsonicInlet(true);
+}
+
+void MainWindow::on_radioButton_con_tp_clicked() {
+    setConvergingNozzle(true);
+}
+
+void MainWindow::on_actionExit_triggered() {
+    QApplication::quit();
+}
+
+void MainWindow::on_actionNew_triggered() {
+    reportFile->newFile();
+}
+
+void MainWindow::on_actionOpen_triggered() {
+    reportFile->open();
+}
+
+void MainWindow::on_actionSave_triggered() {
+    reportFile->save();
+}
+
+void MainWindow::on_actionSave_as_triggered() {
+    reportFile->saveAs();
+}
+
+void MainWindow::on_actionPrint_triggered() {
+    printWindow(this);
+}
+
+// Every Help opens another window on the pages; each lives until the main window goes.
+void MainWindow::on_actionHelp_triggered() {
+    auto* help = new HelpWindow(this);
+    help->show();
+}
+
+void MainWindow::on_actionAbout_triggered() {
+    QMessageBox::about(this, tr("Pyrmox"),
+                       tr("Version %1").arg(QStringLiteral(PYRMOX_VERSION)) + QLatin1Char('\n') +
+                           tr("Developed by Korvane") + QLatin1Char('\n'));
+}
+
+// Tools sits between File and Help; every other menu keeps its place.
+void MainWindow::addToolsMenu() {
+    auto* tools = new QMenu(tr("&Tools"), ui->menuBar);
+    tools->setObjectName(QStringLiteral("menuTools"));
+    QAction* study = tools->addAction(tr("Parametric study..."));
+    study->setObjectName(QStringLiteral("actionParametric_study"));
+    ui->menuBar->insertMenu(ui->menuHelp->menuAction(), tools);
+    connect(study, &QAction::triggered, this, &MainWindow::openStudy);
+}
+
+// A study of the tab on screen, its base point the tab's inputs as typed and
+// the window's flags. Each study is a window of its own, gone when closed.
+void MainWindow::openStudy() {
+    const EngineTabController* tab = currentTab();
+    const Engine* engine = &tab->engine();
+    auto* study = new StudyWindow(*engine, tab->inputValues(), flags(), this);
+    study->setAttribute(Qt::WA_DeleteOnClose);
+    connect(study, &StudyWindow::putBack, this,
+            [this, engine](const QList<double>& inputs, bool subsonic, bool converging) {
+                putBackPoint(*engine, inputs, {subsonic, converging});
+            });
+    study->show();
+}
+
+// The point's inputs become the tab's texts and its flags the window's; the
+// state, results and chart change only when the user presses Run.
+void MainWindow::putBackPoint(const Engine& engine, const QList<double>& inputs,
+                              EngineFlags pointFlags) {
+    const int tab = engineIndex(engine);
+    if (tab < 0 || tab >= int(controllers.size()))
+        return;
+    controllers[std::size_t(tab)]->putBack(inputs);
+    if (engine.readsSubsonicInlet && pointFlags.subsonicInlet != subsonicInlet)
+        setSubsonicInlet(pointFlags.subsonicInlet);
+    if (engine.readsConvergingNozzle && pointFlags.convergingNozzle != convergingNozzle)
+        setConvergingNozzle(pointFlags.convergingNozzle);
+    ui->jet_engine->setCurrentIndex(tab);
+    raise();
+    activateWindow();
+}

@@ -1,0 +1,140 @@
+#pragma once
+
+#include "cycle/calcstate.h"
+#include "cycle/engine.h"
+
+#include <QList>
+#include <QMainWindow>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class EngineTabController;
+class Enthalpy;
+class GDFunction;
+class Inlet;
+class Isa;
+class ReportFileCommands;
+class Ui_MainWindow;
+class inputCheck;
+
+// The main window and the calculation context: it keeps the calculation
+// state, asks the calculators for properties through its request signals and
+// stores their replies in its receiving slots. Each engine tab has a
+// controller of its own; the slots named after the widgets forward to them.
+class MainWindow : public QMainWindow, private PropertyRequests {
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The context of the last Run; read by the report, the tests and the bench.
+    CalcState state;
+    bool subsonicInlet = true;    // inlet model: subsonic, else supersonic
+    bool convergingNozzle = true; // nozzle: converging, else converging-diverging
+    QString engineType;           // engine of the last Run, empty before the first
+    QList<QString> inputTexts;    // sent for validation, engine type first
+    QList<double> inputValues;    // validated numbers, in the same order
+    QString fileName;             // current report file
+
+    Isa* isa = nullptr;
+    Inlet* inlet = nullptr;
+    Enthalpy* enthalpy = nullptr;
+    GDFunction* gdFunction = nullptr;
+    inputCheck* check = nullptr;
+
+    EngineFlags flags() const { return {subsonicInlet, convergingNozzle}; }
+    // The controller of each engine tab, in tab order.
+    const std::vector<EngineTabController*>& tabControllers() const { return controllers; }
+    EngineTabController* currentTab() const;
+
+signals:
+    void send(double H);
+    void sendMS(double Mp, bool subsonic);
+    void sendT(double T);
+    void sendlambda(double lambda, double k);
+    void sendList(QList<QString> inputList);
+
+public slots:
+    void getIsa(double Th, double ph, double a);
+    void getInlet(double sigmavh0);
+    void getEnthalpy(double cpT0);
+    void getnEnthalpy(double cpnT0);
+    void getpi(double pi0);
+    void gettau(double tau0);
+    void getq(double q0);
+    void getList(QList<double> values);
+
+private slots:
+    void on_QPushButton_run_clicked();
+    void on_QPushButton_run_tjab_clicked();
+    void on_QPushButton_run_tf_clicked();
+    void on_QPushButton_run_tfab_clicked();
+    void on_QPushButton_run_tp_clicked();
+
+    void on_QPushButton_clear_clicked();
+    void on_QPushButton_clear_tjab_clicked();
+    void on_QPushButton_clear_tf_clicked();
+    void on_QPushButton_clear_tf_3_clicked();
+    void on_QPushButton_clear_tp_clicked();
+
+    void on_radioButton_subsonic_clicked();
+    void on_radioButton_supersonic_clicked();
+    void on_radioButton_con_clicked();
+    void on_radioButton_condiv_clicked();
+    void on_radioButton_subsonic_tjab_clicked();
+    void on_radioButton_supersonic_tjab_clicked();
+    void on_radioButton_condiv_tjab_clicked();
+    void on_radioButton_subsonic_tf_clicked();
+    void on_radioButton_supersonic_tf_clicked();
+    void on_radioButton_con_tf_clicked();
+    void on_radioButton_condiv_tf_clicked();
+    void on_radioButton_subsonic_tfab_clicked();
+    void on_radioButton_supersonic_tfab_clicked();
+    void on_radioButton_condiv_tfab_clicked();
+    void on_radioButton_subsonic_tp_clicked();
+    void on_radioButton_con_tp_clicked();
+
+    void on_actionExit_triggered();
+
+    // File commands and printing
+    void on_actionNew_triggered();
+    void on_actionOpen_triggered();
+    void on_actionSave_triggered();
+    void on_actionSave_as_triggered();
+    void on_actionPrint_triggered();
+
+    // Help and About
+    void on_actionHelp_triggered();
+    void on_actionAbout_triggered();
+
+    // Tools
+    void openStudy();
+
+private:
+    // Property requests of the engine cycles, answered through the signals.
+    void atmosphere(double H) override;
+    void inletRecovery(double Mp, bool subsonic) override;
+    void enthalpies(double T) override;
+    void gasDynamics(double lambda, double k) override;
+
+    void installValidators();
+    void createCalculators();
+    void createControllers();
+    // The frame of every Run: validation exchange, the engine's Run with the
+    // window's calculators, empty exchange lists.
+    const CalcState& calculate(const Engine& engine, const QStringList& texts);
+    // The tab whose Run or Clear button has this name.
+    EngineTabController* tabWithButton(const char* buttonName) const;
+    void setSubsonicInlet(bool subsonic);
+    void setConvergingNozzle(bool converging);
+    void showSwitches();
+    void addToolsMenu();
+    void putBackPoint(const Engine& engine, const QList<double>& inputs, EngineFlags pointFlags);
+
+    std::unique_ptr<Ui_MainWindow> ui;
+    std::vector<EngineTabController*> controllers;
+    ReportFileCommands* reportFile = nullptr;
+};

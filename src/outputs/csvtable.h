@@ -1,0 +1,44 @@
+#pragma once
+
+#include "cycle/engine.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <string>
+#include <vector>
+
+// The CSV form of runs of one engine, shared by the command-line runner and
+// the parametric study: a header row of "name (unit)" cells, inputs first in
+// table order, then the results, then "messages"; one row per run.
+
+// A CSV cell, quoted where the text holds a comma, a quote or a line break.
+std::string csvCell(const QString& text);
+
+// "name (unit)", or the name alone where the caption has no unit.
+QString columnName(const char* stem, const char* caption);
+
+// The results of an engine, without those written back into an input field.
+QVector<const ResultField*> resultColumns(const Engine& engine);
+
+class CsvTable {
+public:
+    explicit CsvTable(const Engine& engine);
+
+    const QVector<const ResultField*>& results() const { return columns; }
+    void appendHeader(std::string& out) const;
+    // results: one value per entry of results(), in that order.
+    void appendRow(std::string& out, const QList<double>& inputs, const double* results,
+                   const QStringList& messages);
+
+private:
+    struct InputCell {
+        double value = 0;
+        std::string text; // with its comma
+    };
+
+    const Engine& engine;
+    QVector<const ResultField*> columns;
+    std::vector<InputCell> inputCells; // a sweep changes few inputs; the others keep their text
+};

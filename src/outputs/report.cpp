@@ -1,0 +1,82 @@
+#include "outputs/report.h"
+
+#include "cycle/registry.h"
+#include "cycle/reportlines.h"
+
+#include <QLocale>
+#include <QTextStream>
+
+namespace {
+
+using namespace reportline;
+
+// The report before any Run: the lines that every engine has.
+constexpr ReportLine noEngineReport[] = {
+    heading,
+    blank,
+    inputTitle,
+    altitude,
+    speed,
+    airFlow,
+    compressorRatio,
+    compressorEfficiency,
+    chamberTemperature,
+    chamberRecovery,
+    combustionEfficiency,
+    turbineEfficiency,
+    mechanicalEfficiency,
+    blank,
+    resultTitle,
+    flightVelocity,
+    ambientPressure,
+    ambientTemperature,
+    inletRecovery,
+    inletPressure,
+    inletTemperature,
+    compressorPressure,
+    compressorTemperature,
+    excessAir,
+    chamberPressure,
+    blank,
+    closing,
+};
+
+constexpr const char* itemIndent = "         ";
+
+// Numbers in a text stream's default form in the C locale: six significant
+// digits, trailing zeros dropped, exponent form from 1e6 up and below 1e-4.
+QString writeReport(const CalcState& state, const QString& engineType, Rows<ReportLine> lines) {
+    QString text;
+    QTextStream out(&text);
+    out.setLocale(QLocale::c());
+    bool lineOpen = false;
+    for (const ReportLine& line : lines) {
+        if (line.form != ReportLine::More && lineOpen)
+            out << '\n';
+        if (line.form == ReportLine::Item)
+            out << itemIndent;
+        out << line.text;
+        if (line.form == ReportLine::Heading)
+            out << engineType << " ***";
+        if (line.value)
+            out << state.*(line.value) << line.unit;
+        lineOpen = true;
+    }
+    if (lineOpen)
+        out << '\n';
+    out.flush();
+    return text;
+}
+
+} // namespace
+
+QString reportText(const CalcState& state, const QString& engineType) {
+    const Engine* engine = engineOfType(engineType);
+    return writeReport(state, engineType,
+                       engine ? engine->report : Rows<ReportLine>(noEngineReport));
+}
+
+QString reportText(const CalcState& state, const Engine* engine) {
+    return engine ? writeReport(state, QLatin1String(engine->engineType), engine->report)
+                  : writeReport(state, QString(), noEngineReport);
+}

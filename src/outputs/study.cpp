@@ -1,0 +1,182 @@
+#include "outputs/study.h"
+
+#include "cycle/inputs.h"
+#include "cycle/run.h"
+#include "outputs/csvtable.h"
+#include "outputs/numbertext.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+double StudyAxis::at(int k) const {
+    return steps <= 1 ? from : from + (to - from) * double(k) / double(steps - 1);
+}
+
+int StudySpec::pointCount() const {
+    int n = 1;
+    for (const StudyAxis& a : axes)
+        n *= std::max(1, a.steps);
+    return n;
+}
+
+int StudySpec::stepAt(int point, int axis) const {
+    int stride = 1;
+    for (int a = axes.size() - 1; a > axis; --a)
+        stride *= std::max(1, axes[a].steps);
+    return point / stride % std::max(1, axes[axis].steps);
+}
+
+QList<double> StudySpec::inputsAt(int point) const {
+    QList<double> inputs = base;
+    for (int a = 0; a < axes.size(); ++a)
+        inputs[axes[a].input] = axes[a].at(stepAt(point, a));
+    return inputs;
+}
+
+StudyAxis defaultAxis(const Engine& engine, int input, double base, int steps) {
+    const InputRange& range = engine.inputs[std::size_t(input)].range;
+    const double low = std::isfinite(range.low) ? range.low : 0.0;
+    const double high = std::isfinite(range.high) ? range.high : HUGE_VAL;
+    StudyAxis axis{input, 0.75 * base, 1.25 * base, steps};
+    if (base == 0) {
+        axis.from = 0;
+        axis.to = std::isfinite(high) ? high : 1.0;
+    }
+    axis.from = std::clamp(axis.from, std::min(low, base), std::max(high, base));
+    axis.to = std::clamp(axis.to, std::min(low, base), std::max(high, base));
+    if (axis.from == axis.to) // a base at the edge of its range
+        axis.to = axis.from + (base == 0 ? 1.0 : std::abs(base) * 0.25);
+    // Three significant digits read better than 4.800000000000001.
+    const auto round3 = [](double v) { return v == 0 ? v : QString::number(v, 'g', 3).toDouble(); };
+    axis.from = round3(axis.from);
+    axis.to = round3(axis.to);
+    return axis;
+}
+
+StudyResults::StudyResults(const StudySpec& spec)
+    : grid(spec)
+    , resultFields(resultColumns(*spec.engine))
+    , points(spec.pointCount())
+    , values(std::size_t(points) * std::size_t(resultFields.size()),
+             std::numeric_limits<double>::quiet_NaN())
+    , outOfRangeFlags(std::size_t(points) * spec.engine->inputs.size(), false) {
+    while (grid.base.size() < int(grid.engine->inputs.size()))
+        grid.base << 0.0;
+}
+
+double StudyResults::axisValue(int point, int axis) const {
+    return grid.axes[axis].at(grid.stepAt(point, axis));
+}
+
+double StudyResults::inputAt(int point, int input) const {
+    for (int a = grid.axes.size() - 1; a >= 0; --a)
+        if (grid.axes[a].input == input)
+            return axisValue(point, a);
+    return grid.base.value(input);
+}
+
+QStringList StudyResults::messages(int point) const {
+    QStringList out;
+    for (std::size_t i = 0; i < grid.engine->inputs.size(); ++i)
+        if (outOfRangeAt(point, int(i)))
+            out << QCoreApplication::translate("MainWindow", grid.engine->inputs[i].range.message);
+    return out;
+}
+
+bool StudyResults::compute(const std::atomic<bool>& cancel, std::atomic<int>& done) {
+    CalcState fresh;
+    setGasConstants(fresh);
+    const int columns = resultFields.size();
+    QList<double> inputs = grid.base;
+    for (int p = 0; p < points; ++p) {
+        if (p % 64 == 0) {
+            if (cancel.load(std::memory_order_relaxed))
+                return false;
+            done.store(p, std::memory_order_relaxed);
+        }
+        for (int a = 0; a < grid.axes.size(); ++a)
+            inputs[grid.axes[a].input] = axisValue(p, a);
+        CalcState s = fresh;
+        runEngine(*grid.engine, s, inputs, grid.flags);
+        double* row = values.data() + std::size_t(p) * std::size_t(columns);
+        for (int c = 0; c < columns; ++c)
+            row[c] = s.*(resultFields[c]->value);
+        const std::size_t n = grid.engine->inputs.size();
+        for (std::size_t i = 0; i < n; ++i)
+            outOfRangeFlags[std::size_t(p) * n + i] =
+                outOfRange(grid.engine->inputs[i].range, inputs.value(int(i)));
+    }
+    done.store(points, std::memory_order_relaxed);
+    return true;
+}
+
+QStringList StudyResults::rangeReport() const {
+    QStringList report;
+    for (std::size_t k = 0; k < grid.engine->inputs.size(); ++k) {
+        const int input = int(k);
+        int count = 0;
+        double low = HUGE_VAL, high = -HUGE_VAL;
+        for (int p = 0; p < points; ++p)
+            if (outOfRangeAt(p, input)) {
+                const double v = inputAt(p, input);
+                low = std::min(low, v);
+                high = std::max(high, v);
+                ++count;
+            }
+        if (count == 0)
+            continue;
+        const QString values =
+            low == high ? numberText(low)
+                        : QStringLiteral("%1 … %2").arg(numberText(low), numberText(high));
+        const QString part =
+            count == points
+                ? QCoreApplication::translate("Study", "all %n points", nullptr, points)
+                : QCoreApplication::translate("Study", "%1 of %n points", nullptr, points)
+                      .arg(count);
+        report << QStringLiteral("%1 %2 (%3) — %4")
+                      .arg(QLatin1String(grid.engine->inputs[std::size_t(input)].stem), values,
+                           part,
+                           QCoreApplication::translate("MainWindow",
+                                                       grid.engine->inputs[k].range.message));
+    }
+    return report;
+}
+
+bool StudyResults::writeCsv(QIODevice& out) const {
+    CsvTable csv(*grid.engine);
+    std::string text;
+    csv.appendHeader(text);
+    for (int p = 0; p < points; ++p) {
+        csv.appendRow(text, grid.inputsAt(p),
+                      &values[std::size_t(p) * std::size_t(resultFields.size())], messages(p));
+        if (text.size() > (1 << 16) || p + 1 == points) {
+            if (out.write(text.data(), qint64(text.size())) != qint64(text.size()))
+                return false;
+            text.clear();
+        }
+    }
+    return text.empty() || out.write(text.data(), qint64(text.size())) == qint64(text.size());
+}
+
+QString StudyResults::tabSeparated() const {
+    QStringList names;
+    for (const InputField& f : grid.engine->inputs)
+        names << columnName(f.stem, f.caption);
+    for (const ResultField* r : resultFields)
+        names << columnName(r->stem, r->caption);
+    names << QStringLiteral("messages");
+    QString text = names.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    for (int p = 0; p < points; ++p) {
+        QStringList cells;
+        for (const double v : grid.inputsAt(p))
+            cells << numberText(v);
+        for (int c = 0; c < resultFields.size(); ++c)
+            cells << numberText(result(p, c));
+        cells << messages(p).join(QLatin1String("; "));
+        text += cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    }
+    return text;
+}
