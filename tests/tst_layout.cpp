@@ -68,9 +68,8 @@ class TestLayout : public QObject {
 
     static void tabs() {
         QTest::addColumn<int>("tab");
-        const char* names[] = {"turbojet", "turbojet ab", "turbofan", "turbofan ab", "turboprop"};
-        for (int t = 0; t < 5; ++t)
-            QTest::newRow(names[t]) << t;
+        for (std::size_t t = 0; t < engines().size(); ++t)
+            QTest::newRow(engines()[t]->id) << int(t);
     }
 
     // Closes any box a Run opens; a Run that keeps opening them ends the test.

@@ -154,6 +154,8 @@ private slots:
 
         const CalcState fan = f.w.state;
         f.click("QPushButton_run_tfab");
+        const CalcState mixed = f.w.state;
+        QVERIFY(std::isfinite(mixed.psm) && mixed.psm > 0);
         QCOMPARE(f.w.state.pt, jet.pt);
         QCOMPARE(f.w.state.deltaps, jet.deltaps);
         QCOMPARE(f.w.state.Cs1, fan.Cs1);
@@ -161,7 +163,9 @@ private slots:
         QCOMPARE(f.text("lineEdit_pk_tf"), QStringLiteral("2307804"));
 
         f.click("QPushButton_run_tjab");
-        QCOMPARE(f.w.state.psm, f.w.state.psm); // mixer values stay (and are numbers)
+        QCOMPARE(f.w.state.psm, mixed.psm); // the mixer's values stay
+        QCOMPARE(f.w.state.lambda2, mixed.lambda2);
+        QVERIFY(f.w.state.Tf != mixed.Tf); // the afterburner's are the new Run's
         QCOMPARE(f.text("lineEdit_psm_tfab"), QStringLiteral("236932"));
         QCOMPARE(f.w.engineType, QStringLiteral("turbojet with afterburner"));
     }

@@ -137,9 +137,13 @@ private slots:
         QCOMPARE(f.w.state.pikEq, fan.pikEq);
         QCOMPARE(f.w.state.ptv, fan.ptv);
         const QString ne = f.text("lineEdit_Ne_tp");
+        const CalcState prop = f.w.state;
+        QVERIFY(std::isfinite(prop.Neud) && prop.Neud > 0);
         f.click("QPushButton_run");
         QCOMPARE(f.text("lineEdit_Ne_tp"), ne);
-        QCOMPARE(f.w.state.Neud, f.w.state.Neud);
+        QCOMPARE(f.w.state.Neud, prop.Neud); // the turbojet leaves the power as it was
+        QCOMPARE(f.w.state.pitsv, prop.pitsv);
+        QVERIFY(f.w.state.pit != prop.pit);
         QCOMPARE(f.text("lineEdit_P_tf"), QStringLiteral("79463"));
         f.click("QPushButton_run_tp");
         QCOMPARE(f.text("lineEdit_Ne_tp"), ne);

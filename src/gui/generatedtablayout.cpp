@@ -1,6 +1,7 @@
 #include "gui/tablayout.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace {
 
@@ -27,11 +28,13 @@ GeneratedTabLayout::GeneratedTabLayout(const Engine& engine) {
     };
     const std::string suffix = "_" + stem;
 
-    // Inputs three to a line, results four, in table order.
+    // Inputs three to a line, results four, in table order; the first line
+    // holds the two flight inputs, whose rows are wider.
     int y = firstInputLine;
     for (std::size_t i = 0; i < engine.inputs.size(); y += lineHeight) {
         RowLine line{y, {"", "", "", ""}};
-        for (int c = 0; c < inputColumns && i < engine.inputs.size(); ++c, ++i)
+        const int columns = i == 0 ? 2 : inputColumns;
+        for (int c = 0; c < columns && i < engine.inputs.size(); ++c, ++i)
             line.stems[c] = engine.inputs[i].stem;
         inputRows.push_back(line);
     }
@@ -80,6 +83,11 @@ GeneratedTabLayout::GeneratedTabLayout(const Engine& engine) {
                 {{name("radioButton_con" + suffix), "Converging"},
                  {name("radioButton_condiv" + suffix), "Converging/Diverging"}},
                 {80, nozzleY, 381, 25}};
+    // Only the switches of the flags that the engine reads.
+    if (!engine.readsSubsonicInlet)
+        t.inlet = {};
+    if (!engine.readsConvergingNozzle)
+        t.nozzle = {};
     t.inputRows = Rows<RowLine>(inputRows.data(), inputRows.size());
     t.resultRows = Rows<RowLine>(resultRows.data(), resultRows.size());
     t.pageChildRow = nullptr;

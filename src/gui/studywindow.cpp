@@ -1,153 +1,33 @@
 #include "gui/studywindow.h"
 
-#include "outputs/csvtable.h"
-#include "outputs/numbertext.h"
+#include "cycle/inputs.h"
+#include "gui/axiseditor.h"
+#include "gui/carpetplot.h"
+#include "gui/plotexport.h"
+#include "gui/studyrunner.h"
+#include "gui/studytablemodel.h"
+#include "gui/studytext.h"
 #include "outputs/safefile.h"
 
-#include <QAbstractTableModel>
 #include <QApplication>
-#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
-#include <QDoubleValidator>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
-#include <QPdfWriter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QSplitter>
-#include <QSvgGenerator>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextBrowser>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
-
-#include <qcustomplot.h>
-
-#include <algorithm>
-#include <cmath>
-#include <numeric>
-
-namespace {
-
-QString tooltipText(const char* tooltip) {
-    QString text = QCoreApplication::translate("MainWindow", tooltip);
-    if (!text.isEmpty())
-        text[0] = text[0].toUpper();
-    return text;
-}
-
-// "Pressure ratio of compressor pik", with ", unit" where there is one.
-QString quantityName(const char* stem, const char* caption, const char* tooltip) {
-    const QString unit = unitOfCaption(caption);
-    const QString name = tooltipText(tooltip) + QLatin1Char(' ') + QLatin1String(stem);
-    return unit.isEmpty() ? name : name + QStringLiteral(", ") + unit;
-}
-
-// Colours of the lines of constant first and of constant second input.
-const QColor familyColours[2] = {QColor(0, 70, 170), QColor(190, 40, 20)};
-
-// At most this many lines per family are drawn, and this many labelled.
-constexpr int maxLines = 50;
-constexpr int maxLabels = 12;
-
-} // namespace
-
-// Every point of the study: all inputs, every result and the range messages,
-// the columns of the CSV export.
-class StudyTableModel : public QAbstractTableModel {
-public:
-    using QAbstractTableModel::QAbstractTableModel;
-
-    void setResults(const StudyResults* r) {
-        beginResetModel();
-        results = r;
-        endResetModel();
-    }
-    int rowCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() || !results ? 0 : results->pointCount();
-    }
-    int columnCount(const QModelIndex& parent = {}) const override {
-        if (parent.isValid() || !results)
-            return 0;
-        return inputCount() + results->columns().size() + 1;
-    }
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (!results)
-            return {};
-        const int c = index.column(), p = index.row();
-        if (role == Qt::FontRole && isVaried(c)) {
-            QFont bold;
-            bold.setBold(true);
-            return bold;
-        }
-        if (role != Qt::DisplayRole)
-            return {};
-        if (c < inputCount())
-            return inputText(results->inputAt(p, c));
-        const int r = c - inputCount();
-        if (r < results->columns().size()) {
-            const ResultField& f = *results->columns()[r];
-            return resultText(results->result(p, r), f.format, f.precision, 0);
-        }
-        return results->messages(p).join(QLatin1String("; "));
-    }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (!results)
-            return {};
-        if (role == Qt::FontRole && orientation == Qt::Horizontal && isVaried(section)) {
-            QFont bold;
-            bold.setBold(true);
-            return bold;
-        }
-        if (role != Qt::DisplayRole)
-            return {};
-        if (orientation == Qt::Vertical)
-            return section + 1;
-        const Engine& engine = *results->spec().engine;
-        if (section < inputCount())
-            return columnName(engine.inputs[std::size_t(section)].stem,
-                              engine.inputs[std::size_t(section)].caption);
-        const int r = section - inputCount();
-        if (r < results->columns().size())
-            return columnName(results->columns()[r]->stem, results->columns()[r]->caption);
-        return QStringLiteral("messages");
-    }
-
-private:
-    int inputCount() const { return int(results->spec().engine->inputs.size()); }
-    bool isVaried(int column) const {
-        for (const StudyAxis& a : results->spec().axes)
-            if (a.input == column)
-                return true;
-        return false;
-    }
-
-    const StudyResults* results = nullptr;
-};
-
-// One computation in the worker. The window reads `results` only after the
-// thread has finished; `cancel` and `done` are shared while it runs.
-struct StudyWindow::Job {
-    std::unique_ptr<StudyResults> results;
-    std::atomic<bool> cancel{false};
-    std::atomic<int> done{0};
-    bool complete = false;
-    QElapsedTimer clock;
-};
 
 StudyWindow::StudyWindow(const Engine& engine, const QList<double>& base, EngineFlags flags,
                          QWidget* parent)
@@ -158,6 +38,9 @@ StudyWindow::StudyWindow(const Engine& engine, const QList<double>& base, Engine
     setObjectName(QStringLiteral("StudyWindow"));
     setWindowTitle(
         tr("Parametric study: %1").arg(QCoreApplication::translate("MainWindow", engine.title)));
+    // The first child, so that its workers have ended before the widgets go.
+    runner = new StudyRunner(this);
+    connect(runner, &StudyRunner::finished, this, &StudyWindow::finishStudy);
     buildWidgets();
 
     // The defaults: the compressor pressure ratio and the turbine temperature
@@ -169,61 +52,8 @@ StudyWindow::StudyWindow(const Engine& engine, const QList<double>& base, Engine
     compute();
 }
 
-// Every worker ends before the window goes: the current one is cancelled, and
-// those of superseded studies were cancelled when they were superseded.
-StudyWindow::~StudyWindow() {
-    cancel();
-    for (QThread* thread : findChildren<QThread*>(QString(), Qt::FindDirectChildrenOnly))
-        thread->wait();
-}
-
-QWidget* StudyWindow::buildAxisRow(int axis) {
-    AxisControls& c = axes[axis];
-    auto* row = new QWidget(this);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    if (axis == 1) {
-        c.on = new QCheckBox(tr("Second input"), row);
-        c.on->setObjectName(QStringLiteral("secondInput"));
-        layout->addWidget(c.on);
-    } else {
-        layout->addWidget(new QLabel(tr("First input"), row));
-    }
-    c.input = new QComboBox(row);
-    c.input->setObjectName(QStringLiteral("input%1").arg(axis + 1));
-    for (std::size_t i = 0; i < studied.inputs.size(); ++i) {
-        const InputField& f = studied.inputs[i];
-        c.input->addItem(quantityName(f.stem, f.caption, f.tooltip));
-    }
-    layout->addWidget(c.input, 1);
-    const auto edit = [&](const QString& caption, const QString& name) {
-        layout->addWidget(new QLabel(caption, row));
-        auto* e = new QLineEdit(row);
-        e->setObjectName(name);
-        auto* validator = new QDoubleValidator(e);
-        validator->setLocale(QLocale::c());
-        e->setValidator(validator);
-        e->setMaximumWidth(110);
-        connect(e, &QLineEdit::returnPressed, this, &StudyWindow::compute);
-        layout->addWidget(e);
-        return e;
-    };
-    c.from = edit(tr("from"), QStringLiteral("from%1").arg(axis + 1));
-    c.to = edit(tr("to"), QStringLiteral("to%1").arg(axis + 1));
-    layout->addWidget(new QLabel(tr("steps"), row));
-    c.steps = new QSpinBox(row);
-    c.steps->setObjectName(QStringLiteral("steps%1").arg(axis + 1));
-    c.steps->setRange(1, studyMaxSteps);
-    c.steps->setToolTip(tr("Number of values from the first to the last, both included"));
-    layout->addWidget(c.steps);
-
-    // A newly chosen input starts with the default range around its base value.
-    connect(c.input, QOverload<int>::of(&QComboBox::activated), this,
-            [this, axis](int input) { setAxis(axis, input, 0, 0, axes[axis].steps->value()); });
-    if (c.on)
-        connect(c.on, &QCheckBox::toggled, this, &StudyWindow::setSecondAxis);
-    return row;
-}
+// The runner cancels and waits for every worker it started.
+StudyWindow::~StudyWindow() = default;
 
 void StudyWindow::buildWidgets() {
     auto* layout = new QVBoxLayout(this);
@@ -249,8 +79,11 @@ void StudyWindow::buildWidgets() {
 
     auto* group = new QGroupBox(tr("Varied inputs"), this);
     auto* groupLayout = new QVBoxLayout(group);
-    groupLayout->addWidget(buildAxisRow(0));
-    groupLayout->addWidget(buildAxisRow(1));
+    for (int a = 0; a < 2; ++a) {
+        axes[a] = new AxisEditor(studied, base, a, this);
+        connect(axes[a], &AxisEditor::computeRequested, this, &StudyWindow::compute);
+        groupLayout->addWidget(axes[a]);
+    }
     auto* runRow = new QHBoxLayout;
     computeButton = new QPushButton(tr("Compute"), group);
     computeButton->setObjectName(QStringLiteral("compute"));
@@ -281,8 +114,18 @@ void StudyWindow::buildWidgets() {
 
     auto* pages = new QTabWidget(this);
     layout->addWidget(pages, 1);
+    pages->addTab(buildPlotPage(pages), tr("Plot"));
+    pages->addTab(buildTablePage(pages), tr("Table"));
 
-    auto* plotPage = new QWidget(pages);
+    progressTimer = new QTimer(this);
+    progressTimer->setInterval(50);
+    connect(progressTimer, &QTimer::timeout, this,
+            [this] { progress->setValue(runner->progress()); });
+}
+
+// The quantities to plot above the plot; beside it the selected point.
+QWidget* StudyWindow::buildPlotPage(QWidget* parent) {
+    auto* plotPage = new QWidget(parent);
     auto* plotLayout = new QVBoxLayout(plotPage);
     auto* choose = new QHBoxLayout;
     yBox = new QComboBox(plotPage);
@@ -302,16 +145,9 @@ void StudyWindow::buildWidgets() {
         connect(box, QOverload<int>::of(&QComboBox::activated), this, [this] { drawPlot(); });
 
     auto* split = new QSplitter(plotPage);
-    plot = new QCustomPlot(split);
+    plot = new CarpetPlot(split);
     plot->setObjectName(QStringLiteral("studyPlot"));
-    plot->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
-    connect(plot, &QCustomPlot::mousePress, this, [this](QMouseEvent* event) {
-#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
-        pickPoint(event->position());
-#else
-                pickPoint(event->localPos());
-#endif
-    });
+    connect(plot, &CarpetPlot::pointClicked, this, &StudyWindow::selectPoint);
     auto* side = new QWidget(split);
     auto* sideLayout = new QVBoxLayout(side);
     sideLayout->setContentsMargins(0, 0, 0, 0);
@@ -336,9 +172,12 @@ void StudyWindow::buildWidgets() {
     split->setStretchFactor(1, 1);
     split->setSizes({750, 250});
     plotLayout->addWidget(split, 1);
-    pages->addTab(plotPage, tr("Plot"));
+    return plotPage;
+}
 
-    auto* tablePage = new QWidget(pages);
+// Every point, with its exports; a row picked is the selected point.
+QWidget* StudyWindow::buildTablePage(QWidget* parent) {
+    auto* tablePage = new QWidget(parent);
     auto* tableLayout = new QVBoxLayout(tablePage);
     table = new QTableView(tablePage);
     table->setObjectName(QStringLiteral("table"));
@@ -365,33 +204,15 @@ void StudyWindow::buildWidgets() {
     tableButtons->addWidget(copyButton);
     tableButtons->addStretch(1);
     tableLayout->addLayout(tableButtons);
-    pages->addTab(tablePage, tr("Table"));
-
-    progressTimer = new QTimer(this);
-    progressTimer->setInterval(50);
-    connect(progressTimer, &QTimer::timeout, this, [this] {
-        if (running)
-            progress->setValue(running->done.load(std::memory_order_relaxed));
-    });
+    return tablePage;
 }
 
 void StudyWindow::setAxis(int axis, int input, double from, double to, int steps) {
-    AxisControls& c = axes[axis];
-    StudyAxis a{input, from, to, steps};
-    if (from == to)
-        a = defaultAxis(studied, input, base.value(input), steps);
-    c.input->setCurrentIndex(input);
-    c.from->setText(numberText(a.from));
-    c.to->setText(numberText(a.to));
-    c.steps->setValue(a.steps);
+    axes[axis]->setAxis(input, from, to, steps);
 }
 
 void StudyWindow::setSecondAxis(bool on) {
-    AxisControls& c = axes[1];
-    if (c.on->isChecked() != on)
-        c.on->setChecked(on); // comes back here through toggled
-    for (QWidget* w : std::initializer_list<QWidget*>{c.input, c.from, c.to, c.steps})
-        w->setEnabled(on);
+    axes[1]->setOn(on);
 }
 
 void StudyWindow::setPlotQuantities(int x, int y) {
@@ -405,14 +226,11 @@ void StudyWindow::compute() {
     spec.engine = &studied;
     spec.base = base;
     spec.flags = flags;
-    const int count = axes[1].on->isChecked() ? 2 : 1;
-    QLocale c = QLocale::c();
-    c.setNumberOptions(QLocale::RejectGroupSeparator);
+    const int count = axes[1]->isOn() ? 2 : 1;
     for (int a = 0; a < count; ++a) {
-        bool fromOk = false, toOk = false;
-        StudyAxis axis{axes[a].input->currentIndex(), c.toDouble(axes[a].from->text(), &fromOk),
-                       c.toDouble(axes[a].to->text(), &toOk), axes[a].steps->value()};
-        if (!fromOk || !toOk || !std::isfinite(axis.from) || !std::isfinite(axis.to)) {
+        StudyAxis axis{axes[a]->input(), 0, 0, axes[a]->steps()};
+        if (!parseNumber(axes[a]->fromText(), axis.from) ||
+            !parseNumber(axes[a]->toText(), axis.to)) {
             status->setText(tr("The range of %1 needs two numbers.")
                                 .arg(QLatin1String(studied.inputs[std::size_t(axis.input)].stem)));
             return;
@@ -427,52 +245,36 @@ void StudyWindow::compute() {
         status->setText(tr("At most %1 points; fewer steps, please.").arg(studyMaxPoints));
         return;
     }
-    startJob(spec);
-}
-
-void StudyWindow::startJob(const StudySpec& spec) {
-    cancel();
-    auto job = std::make_shared<Job>();
-    job->results = std::make_unique<StudyResults>(spec);
-    job->clock.start();
-    auto* thread =
-        QThread::create([job] { job->complete = job->results->compute(job->cancel, job->done); });
-    thread->setParent(this);
-    running = job;
-    worker = thread;
-    connect(thread, &QThread::finished, this, [this, job, thread] { finishJob(job, thread); });
-    progress->setRange(0, job->results->pointCount());
+    runner->start(spec);
+    progress->setRange(0, runner->pointCount());
     progress->setValue(0);
     progress->show();
     cancelButton->show();
-    status->setText(tr("Computing %n points...", nullptr, job->results->pointCount()));
+    status->setText(tr("Computing %n points...", nullptr, runner->pointCount()));
     progressTimer->start();
-    thread->start();
 }
 
 void StudyWindow::cancel() {
-    if (running)
-        running->cancel = true;
+    runner->cancel();
 }
 
-void StudyWindow::finishJob(const std::shared_ptr<Job>& job, QThread* thread) {
-    thread->deleteLater();
-    if (thread != worker)
-        return; // superseded by a newer study, whose own end comes later
-    worker = nullptr;
-    running.reset();
+bool StudyWindow::isComputing() const {
+    return runner->isRunning();
+}
+
+void StudyWindow::finishStudy(std::shared_ptr<const StudyResults> results, qint64 milliseconds) {
     progressTimer->stop();
     progress->hide();
     cancelButton->hide();
-    if (!job->complete) {
+    if (!results) {
         status->setText(shown ? tr("Cancelled; the results shown are those of the last study.")
                               : tr("Cancelled."));
         return;
     }
-    showResults(std::move(job->results), job->clock.elapsed());
+    showResults(std::move(results), milliseconds);
 }
 
-void StudyWindow::showResults(std::unique_ptr<StudyResults> results, qint64 milliseconds) {
+void StudyWindow::showResults(std::shared_ptr<const StudyResults> results, qint64 milliseconds) {
     model->setResults(nullptr);
     shown = std::move(results);
     selected = -1;
@@ -488,37 +290,22 @@ void StudyWindow::showResults(std::unique_ptr<StudyResults> results, qint64 mill
     emit computed();
 }
 
-double StudyWindow::quantity(int point, int q) const {
-    const int varied = shown->spec().axes.size();
-    return q < varied ? shown->axisValue(point, q) : shown->result(point, q - varied);
-}
-
-QString StudyWindow::quantityLabel(int q) const {
-    const int varied = shown->spec().axes.size();
-    if (q < varied) {
-        const InputField& f = studied.inputs[std::size_t(shown->spec().axes[q].input)];
-        return quantityName(f.stem, f.caption, f.tooltip);
-    }
-    const ResultField& f = *shown->columns()[q - varied];
-    return quantityName(f.stem, f.caption, f.tooltip);
-}
-
 // The choices follow the study: its varied inputs, then every result. A
 // quantity chosen before stays chosen where it still exists.
 void StudyWindow::fillQuantityBoxes() {
     const QString oldX = xBox->currentText(), oldY = yBox->currentText();
-    const int varied = shown->spec().axes.size();
-    const int count = varied + shown->columns().size();
+    const int count = quantityCount(*shown);
     for (QComboBox* box : {xBox, yBox}) {
         box->clear();
         for (int q = 0; q < count; ++q)
-            box->addItem(quantityLabel(q), q);
+            box->addItem(quantityLabel(*shown, q), q);
     }
     const auto restore = [](QComboBox* box, const QString& text, int fallback) {
         const int i = box->findText(text);
         box->setCurrentIndex(i >= 0 ? i : fallback);
     };
     // By default the specific thrust against the first varied input.
+    const int varied = shown->spec().axes.size();
     int thrust = varied;
     for (int r = 0; r < shown->columns().size(); ++r)
         if (qstrcmp(shown->columns()[r]->stem, "Pud") == 0)
@@ -528,192 +315,13 @@ void StudyWindow::fillQuantityBoxes() {
 }
 
 void StudyWindow::drawPlot() {
-    plot->clearPlottables();
-    plot->clearItems();
-    if (plot->plotLayout()->rowCount() > 1)
-        plot->plotLayout()->remove(plot->plotLayout()->element(0, 0));
-    plot->plotLayout()->simplify();
-    if (!shown || xBox->currentIndex() < 0 || yBox->currentIndex() < 0) {
-        plot->replot();
-        return;
-    }
-    const StudySpec& spec = shown->spec();
-    const int xq = xBox->currentData().toInt(), yq = yBox->currentData().toInt();
-    plot->xAxis->setLabel(quantityLabel(xq));
-    plot->yAxis->setLabel(quantityLabel(yq));
-
-    const bool dots = shown->pointCount() <= 2000;
-    bool labelsAt[2] = {false, false}; // start, end of the lines
-    int labelWidth = 0;                // px, of the widest line name
-    QVector<QCPItemText*> labels;      // in the order in which they may stay
-    // One line through the given points, cut at every point that is not finite.
-    bool drawFirstFamily = true;
-    const auto drawLine = [&](const QVector<int>& points, int family, bool end, const QString& name,
-                              bool labelled) {
-        QVector<double> t, x, y;
-        int first = -1, last = -1;
-        const auto flush = [&] {
-            if (x.isEmpty())
-                return;
-            auto* curve = new QCPCurve(plot->xAxis, plot->yAxis);
-            curve->setName(name);
-            curve->setProperty("family", family);
-            curve->setPen(QPen(familyColours[family], 1.5));
-            if (dots)
-                curve->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, 4));
-            curve->setData(t, x, y);
-            t.clear();
-            x.clear();
-            y.clear();
-        };
-        for (const int p : points) {
-            const double px = quantity(p, xq), py = quantity(p, yq);
-            if (!std::isfinite(px) || !std::isfinite(py)) {
-                flush();
-                continue;
-            }
-            if (first < 0)
-                first = p;
-            last = p;
-            t << t.size();
-            x << px;
-            y << py;
-        }
-        flush();
-        if (!labelled || first < 0)
-            return;
-        // Lines of constant first input are named at their end; of constant
-        // second input at their start when both are drawn, so that the two sets
-        // of names do not meet.
-        const bool atStart = family == 1 && drawFirstFamily;
-        labelsAt[atStart ? 0 : 1] = true;
-        const int at = atStart ? first : last;
-        auto* label = new QCPItemText(plot);
-        label->setProperty("family", family);
-        label->position->setCoords(quantity(at, xq), quantity(at, yq));
-        label->setPositionAlignment(atStart ? (Qt::AlignRight | Qt::AlignVCenter)
-                                            : (Qt::AlignLeft | Qt::AlignVCenter));
-        label->setPadding(QMargins(4, 0, 4, 0));
-        label->setText(name);
-        labelWidth = std::max(labelWidth, QFontMetrics(label->font()).horizontalAdvance(name) + 8);
-        label->setColor(familyColours[family]);
-        label->setProperty("end", end);
-        labels << label;
-    };
-
-    if (spec.axes.size() == 1) {
-        QVector<int> all(shown->pointCount());
-        std::iota(all.begin(), all.end(), 0);
-        drawLine(all, 0, true, quantityLabel(0), false);
-    } else {
-        const int n[2] = {spec.axes[0].steps, spec.axes[1].steps};
-        // A family whose input is on an axis would be straight lines over
-        // one another's points; it is left out unless nothing else is drawn.
-        bool drawn[2] = {xq != 0 && yq != 0, xq != 1 && yq != 1};
-        if (!drawn[0] && !drawn[1])
-            drawn[0] = drawn[1] = true;
-        drawFirstFamily = drawn[0];
-        for (int family = 0; family < 2; ++family) {
-            if (!drawn[family])
-                continue;
-            const int lines = n[family], along = n[1 - family];
-            const int every = (lines + maxLines - 1) / maxLines;
-            const char* stem = studied.inputs[std::size_t(spec.axes[family].input)].stem;
-            QVector<int> chosen; // every `every`-th line, and the last
-            for (int line = 0; line < lines; line += every)
-                chosen << line;
-            if (chosen.last() != lines - 1)
-                chosen << lines - 1;
-            for (int k = 0; k < chosen.size(); ++k) {
-                const int line = chosen[k];
-                QVector<int> points(along);
-                for (int s = 0; s < along; ++s)
-                    points[s] = family == 0 ? line * n[1] + s : s * n[1] + line;
-                const int labelEvery = (chosen.size() + maxLabels - 1) / maxLabels;
-                const bool labelled = k % labelEvery == 0 || k + 1 == chosen.size();
-                const bool end = k == 0 || k + 1 == chosen.size();
-                drawLine(
-                    points, family, end,
-                    QStringLiteral("%1 = %2").arg(
-                        QLatin1String(stem), QString::number(spec.axes[family].at(line), 'g', 6)),
-                    labelled);
-            }
-        }
-        QStringList legend;
-        for (int family = 0; family < 2; ++family)
-            if (drawn[family])
-                legend << tr("%1: lines of constant %2")
-                              .arg(family == 0 ? tr("blue") : tr("red"),
-                                   QLatin1String(
-                                       studied.inputs[std::size_t(spec.axes[family].input)].stem));
-        plot->plotLayout()->insertRow(0);
-        plot->plotLayout()->addElement(0, 0,
-                                       new QCPTextElement(plot, legend.join(QStringLiteral("; "))));
-    }
-
-    if (selected >= 0) {
-        auto* mark = new QCPCurve(plot->xAxis, plot->yAxis);
-        mark->setName(QStringLiteral("selected point"));
-        mark->setProperty("family", -1);
-        mark->setPen(Qt::NoPen);
-        mark->setScatterStyle(
-            QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(Qt::black, 2), Qt::NoBrush, 11));
-        mark->setData({0}, {quantity(selected, xq)}, {quantity(selected, yq)});
-    }
-
-    // Room inside the axes for the line names.
-    plot->rescaleAxes();
-    const QCPRange x = plot->xAxis->range();
-    const int width = std::max(200, plot->width() - 100); // px, less the axis labels
-    const double perPixel = x.size() / std::max(50, width - 2 * labelWidth);
-    const double room = labelWidth * perPixel, margin = 0.03 * x.size();
-    plot->xAxis->setRange(x.lower - (labelsAt[0] ? room : margin),
-                          x.upper + (labelsAt[1] ? room : margin));
-    plot->yAxis->scaleRange(1.1, plot->yAxis->range().center());
-
-    // Where lines crowd, a name that would cover another is left out; the
-    // first and last line of each family keep theirs.
-    if (!labels.isEmpty()) {
-        plot->replot(); // lays out the axes, so that pixel positions hold
-        std::stable_partition(labels.begin(), labels.end(),
-                              [](QCPItemText* l) { return l->property("end").toBool(); });
-        QVector<QRectF> taken;
-        for (QCPItemText* label : labels) {
-            const QFontMetricsF metrics(label->font());
-            const QSizeF size(metrics.horizontalAdvance(label->text()) + 8, metrics.height());
-            const QPointF at = label->position->pixelPosition();
-            const bool right = label->positionAlignment() & Qt::AlignRight;
-            const QRectF box(
-                QPointF(right ? at.x() - size.width() : at.x(), at.y() - size.height() / 2), size);
-            const bool free = std::none_of(taken.begin(), taken.end(),
-                                           [&box](const QRectF& r) { return r.intersects(box); });
-            label->setVisible(free);
-            if (free)
-                taken << box;
-        }
-    }
-    plot->replot();
+    const bool chosen = xBox->currentIndex() >= 0 && yBox->currentIndex() >= 0;
+    plot->drawStudy(shown.get(), chosen ? xBox->currentData().toInt() : -1,
+                    chosen ? yBox->currentData().toInt() : -1, selected);
 }
 
-void StudyWindow::pickPoint(const QPointF& pixel) {
-    if (!shown || xBox->currentIndex() < 0)
-        return;
-    const int xq = xBox->currentData().toInt(), yq = yBox->currentData().toInt();
-    int best = -1;
-    double bestDistance = 12 * 12; // px², how near a click must come
-    for (int p = 0; p < shown->pointCount(); ++p) {
-        const double x = quantity(p, xq), y = quantity(p, yq);
-        if (!std::isfinite(x) || !std::isfinite(y))
-            continue;
-        const double dx = plot->xAxis->coordToPixel(x) - pixel.x();
-        const double dy = plot->yAxis->coordToPixel(y) - pixel.y();
-        if (dx * dx + dy * dy < bestDistance) {
-            bestDistance = dx * dx + dy * dy;
-            best = p;
-        }
-    }
-    if (best >= 0)
-        selectPoint(best);
+QCustomPlot* StudyWindow::plotWidget() const {
+    return plot;
 }
 
 void StudyWindow::selectPoint(int point) {
@@ -732,39 +340,7 @@ void StudyWindow::showPoint() {
                                  : QString());
         return;
     }
-    const StudySpec& spec = shown->spec();
-    QString html = tr("<p><b>Point %1 of %2</b></p>").arg(selected + 1).arg(shown->pointCount());
-    html += QStringLiteral("<table cellspacing=\"0\" cellpadding=\"2\">");
-    const auto row = [&html](const QString& name, const QString& value, const QString& unit,
-                             bool bold) {
-        const QString open = bold ? QStringLiteral("<b>") : QString();
-        const QString close = bold ? QStringLiteral("</b>") : QString();
-        html += QStringLiteral("<tr><td>%1%2%3</td><td align=\"right\">%1%4%3</td><td>%5</td></tr>")
-                    .arg(open, name.toHtmlEscaped(), close, value, unit.toHtmlEscaped());
-    };
-    html += QStringLiteral("<tr><td colspan=\"3\"><i>%1</i></td></tr>").arg(tr("Inputs"));
-    for (std::size_t i = 0; i < studied.inputs.size(); ++i) {
-        const InputField& f = studied.inputs[i];
-        bool varied = false;
-        for (const StudyAxis& a : spec.axes)
-            varied = varied || a.input == int(i);
-        row(QLatin1String(f.stem), inputText(shown->inputAt(selected, int(i))),
-            unitOfCaption(f.caption), varied);
-    }
-    html += QStringLiteral("<tr><td colspan=\"3\"><i>%1</i></td></tr>").arg(tr("Results"));
-    for (int r = 0; r < shown->columns().size(); ++r) {
-        const ResultField& f = *shown->columns()[r];
-        row(QLatin1String(f.stem), resultText(shown->result(selected, r), f.format, f.precision, 0),
-            unitOfCaption(f.caption), false);
-    }
-    html += QStringLiteral("</table>");
-    const QStringList messages = shown->messages(selected);
-    if (!messages.isEmpty())
-        html += QStringLiteral("<p style=\"color:#a02000\">%1</p>")
-                    .arg(messages.join(QStringLiteral("<br>"))
-                             .toHtmlEscaped()
-                             .replace(QStringLiteral("&lt;br&gt;"), QStringLiteral("<br>")));
-    pointView->setHtml(html);
+    pointView->setHtml(pointHtml(*shown, selected));
 }
 
 bool StudyWindow::exportCsv(const QString& fileName) {
@@ -773,8 +349,7 @@ bool StudyWindow::exportCsv(const QString& fileName) {
     SafeFile file(fileName);
     if (file.open() && shown->writeCsv(file.device()) && file.commit())
         return true;
-    const QString reason = file.errorString();
-    warn(tr("Cannot write the file %1:\n%2").arg(QDir::toNativeSeparators(fileName), reason));
+    warnNotWritten(fileName, file.errorString());
     return false;
 }
 
@@ -784,71 +359,18 @@ void StudyWindow::copyTable() {
 }
 
 bool StudyWindow::savePlot(const QString& fileName, int dpi) {
-    const QString suffix = QFileInfo(fileName).suffix().toLower();
-    const int w = plot->width(), h = plot->height();
-    SafeFile file(fileName);
-    bool written = file.open();
-    if (written && suffix == QLatin1String("svg")) {
-        QSvgGenerator svg;
-        svg.setOutputDevice(&file.device());
-        svg.setSize(QSize(w, h));
-        svg.setViewBox(QRect(0, 0, w, h));
-        svg.setTitle(windowTitle());
-        QCPPainter painter;
-        written = painter.begin(&svg);
-        if (written) {
-            plot->toPainter(&painter, w, h);
-            written = painter.end();
-        }
-    } else if (written && suffix == QLatin1String("pdf")) {
-        QPdfWriter pdf(&file.device());
-        pdf.setCreator(QStringLiteral("Pyrmox"));
-        pdf.setTitle(windowTitle());
-        pdf.setPageSize(QPageSize(QSizeF(w, h), QPageSize::Point));
-        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-        pdf.setResolution(72); // one point per pixel of the plot
-        QCPPainter painter;
-        written = painter.begin(&pdf);
-        if (written) {
-            plot->toPainter(&painter, w, h);
-            written = painter.end();
-        }
-    } else if (written) {
-        // The plot as on screen, with every pixel made dpi/96 pixels.
-        const double scale = std::max(0.25, dpi / 96.0);
-        QImage image = plot->toPixmap(w, h, scale).toImage();
-        image.setDotsPerMeterX(qRound(dpi / 0.0254));
-        image.setDotsPerMeterY(qRound(dpi / 0.0254));
-        written = image.save(&file.device(), "PNG");
-    }
-    if (written && file.commit())
+    QString reason;
+    if (::savePlot(plot, fileName, dpi, windowTitle(), &reason))
         return true;
-    const QString reason =
-        file.failed() ? file.errorString() : tr("the picture could not be drawn");
-    warn(tr("Cannot write the file %1:\n%2").arg(QDir::toNativeSeparators(fileName), reason));
+    warnNotWritten(fileName, reason);
     return false;
 }
 
 void StudyWindow::askPlotFile() {
-    QString filter;
-    QString name = QFileDialog::getSaveFileName(
-        this, tr("Save plot"), QString(),
-        tr("PNG image (*.png);;SVG drawing (*.svg);;PDF document (*.pdf)"), &filter);
-    if (name.isEmpty())
-        return;
-    if (QFileInfo(name).suffix().isEmpty())
-        name += filter.contains(QLatin1String("svg"))   ? QStringLiteral(".svg")
-                : filter.contains(QLatin1String("pdf")) ? QStringLiteral(".pdf")
-                                                        : QStringLiteral(".png");
+    QString name;
     int dpi = 150;
-    if (QFileInfo(name).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) == 0) {
-        bool ok = false;
-        dpi = QInputDialog::getInt(this, tr("Save plot"), tr("Resolution, dots per inch:"), 150, 48,
-                                   1200, 1, &ok);
-        if (!ok)
-            return;
-    }
-    savePlot(name, dpi);
+    if (::askPlotFile(this, &name, &dpi))
+        savePlot(name, dpi);
 }
 
 void StudyWindow::askCsvFile() {
@@ -863,6 +385,8 @@ void StudyWindow::askCsvFile() {
     exportCsv(name);
 }
 
-void StudyWindow::warn(const QString& text) {
-    QMessageBox::warning(this, tr("Warning"), text);
+void StudyWindow::warnNotWritten(const QString& fileName, const QString& reason) {
+    QMessageBox::warning(
+        this, tr("Warning"),
+        tr("Cannot write the file %1:\n%2").arg(QDir::toNativeSeparators(fileName), reason));
 }

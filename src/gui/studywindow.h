@@ -6,21 +6,19 @@
 #include <QList>
 #include <QWidget>
 
-#include <atomic>
 #include <memory>
 
-class QCheckBox;
+class AxisEditor;
+class CarpetPlot;
 class QComboBox;
 class QCustomPlot;
 class QLabel;
-class QLineEdit;
 class QProgressBar;
 class QPushButton;
-class QSpinBox;
 class QTableView;
 class QTextBrowser;
-class QThread;
 class QTimer;
+class StudyRunner;
 class StudyTableModel;
 
 // The parametric study of one engine around a base point: one or two varied
@@ -45,7 +43,7 @@ public:
     // Starts the study of the inputs shown; a study still running is cancelled.
     void compute();
     void cancel();
-    bool isComputing() const { return worker != nullptr; }
+    bool isComputing() const;
     const StudyResults* results() const { return shown.get(); }
 
     void selectPoint(int point); // -1: none
@@ -58,7 +56,7 @@ public:
     bool savePlot(const QString& fileName, int dpi = 150);
 
     const Engine& engine() const { return studied; }
-    QCustomPlot* plotWidget() const { return plot; }
+    QCustomPlot* plotWidget() const;
 
 signals:
     // The user puts the selected point back into the main window as its base point.
@@ -67,34 +65,23 @@ signals:
     void computed();
 
 private:
-    struct Job;
-
     void buildWidgets();
-    QWidget* buildAxisRow(int axis);
-    void startJob(const StudySpec& spec);
-    void finishJob(const std::shared_ptr<Job>& job, QThread* thread);
-    void showResults(std::unique_ptr<StudyResults> results, qint64 milliseconds);
+    QWidget* buildPlotPage(QWidget* parent);
+    QWidget* buildTablePage(QWidget* parent);
+    void finishStudy(std::shared_ptr<const StudyResults> results, qint64 milliseconds);
+    void showResults(std::shared_ptr<const StudyResults> results, qint64 milliseconds);
     void fillQuantityBoxes();
-    double quantity(int point, int q) const;
-    QString quantityLabel(int q) const;
     void drawPlot();
-    void pickPoint(const QPointF& pixel);
     void showPoint();
     void askPlotFile();
     void askCsvFile();
-    void warn(const QString& text);
+    void warnNotWritten(const QString& fileName, const QString& reason);
 
     const Engine& studied;
     const QList<double> base;
     const EngineFlags flags;
 
-    struct AxisControls {
-        QCheckBox* on = nullptr; // second axis only
-        QComboBox* input = nullptr;
-        QLineEdit* from = nullptr;
-        QLineEdit* to = nullptr;
-        QSpinBox* steps = nullptr;
-    } axes[2];
+    AxisEditor* axes[2] = {nullptr, nullptr};
     QPushButton* computeButton = nullptr;
     QProgressBar* progress = nullptr;
     QPushButton* cancelButton = nullptr;
@@ -102,15 +89,14 @@ private:
     QLabel* rangeReport = nullptr;
     QComboBox* xBox = nullptr;
     QComboBox* yBox = nullptr;
-    QCustomPlot* plot = nullptr;
+    CarpetPlot* plot = nullptr;
     QTextBrowser* pointView = nullptr;
     QPushButton* putBackButton = nullptr;
     QTableView* table = nullptr;
     StudyTableModel* model = nullptr;
     QTimer* progressTimer = nullptr;
+    StudyRunner* runner = nullptr;
 
-    std::unique_ptr<StudyResults> shown;
-    std::shared_ptr<Job> running;
-    QThread* worker = nullptr;
+    std::shared_ptr<const StudyResults> shown;
     int selected = -1;
 };

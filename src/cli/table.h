@@ -1,0 +1,37 @@
+#pragma once
+
+#include "cli/options.h"
+#include "cli/writer.h"
+#include "cycle/calcstate.h"
+#include "outputs/csvtable.h"
+
+#include <QList>
+#include <QStringList>
+#include <QVector>
+
+#include <string>
+
+// The runs of the command line in the chosen format: an aligned text block
+// (or a row per point of a sweep), CSV rows with a header, or a JSON object
+// per run and line.
+class RunTable {
+public:
+    RunTable(const Options& o, Writer& out);
+    void begin();
+    void row(const CalcState& s, const QList<double>& inputs, const QStringList& messages);
+
+private:
+    void textRow(const CalcState& s, const QList<double>& inputs);
+    void textBlock(const CalcState& s, const QList<double>& inputs);
+    void json(const CalcState& s, const QList<double>& inputs, const QStringList& messages);
+
+    const Options& o;
+    Writer& out;
+    CsvTable csv;
+    QVector<const ResultField*> results;
+    QVector<double> values; // of the row being written
+    std::string line;
+};
+
+// The inputs of an engine with their defaults, units and accepted ranges.
+void listInputs(const Engine& engine, Writer& out);

@@ -1,0 +1,100 @@
+#include "gui/axiseditor.h"
+
+#include "gui/studytext.h"
+#include "outputs/numbertext.h"
+#include "outputs/study.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleValidator>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+
+#include <initializer_list>
+
+AxisEditor::AxisEditor(const Engine& engine, const QList<double>& base, int axis, QWidget* parent)
+    : QWidget(parent)
+    , engine(engine)
+    , base(base) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (axis == 1) {
+        onBox = new QCheckBox(tr("Second input"), this);
+        onBox->setObjectName(QStringLiteral("secondInput"));
+        layout->addWidget(onBox);
+    } else {
+        layout->addWidget(new QLabel(tr("First input"), this));
+    }
+    inputBox = new QComboBox(this);
+    inputBox->setObjectName(QStringLiteral("input%1").arg(axis + 1));
+    for (const InputField& f : engine.inputs)
+        inputBox->addItem(quantityName(f.stem, f.caption, f.tooltip));
+    layout->addWidget(inputBox, 1);
+    const auto edit = [&](const QString& caption, const QString& name) {
+        layout->addWidget(new QLabel(caption, this));
+        auto* e = new QLineEdit(this);
+        e->setObjectName(name);
+        auto* validator = new QDoubleValidator(e);
+        validator->setLocale(QLocale::c());
+        e->setValidator(validator);
+        e->setMaximumWidth(110);
+        connect(e, &QLineEdit::returnPressed, this, &AxisEditor::computeRequested);
+        layout->addWidget(e);
+        return e;
+    };
+    fromEdit = edit(tr("from"), QStringLiteral("from%1").arg(axis + 1));
+    toEdit = edit(tr("to"), QStringLiteral("to%1").arg(axis + 1));
+    layout->addWidget(new QLabel(tr("steps"), this));
+    stepBox = new QSpinBox(this);
+    stepBox->setObjectName(QStringLiteral("steps%1").arg(axis + 1));
+    stepBox->setRange(1, studyMaxSteps);
+    stepBox->setToolTip(tr("Number of values from the first to the last, both included"));
+    layout->addWidget(stepBox);
+
+    // A newly chosen input starts with the default range around its base value.
+    connect(inputBox, QOverload<int>::of(&QComboBox::activated), this,
+            [this](int input) { setAxis(input, 0, 0, stepBox->value()); });
+    if (onBox)
+        connect(onBox, &QCheckBox::toggled, this, &AxisEditor::setOn);
+}
+
+void AxisEditor::setAxis(int input, double from, double to, int steps) {
+    StudyAxis a{input, from, to, steps};
+    if (from == to)
+        a = defaultAxis(engine, input, base.value(input), steps);
+    inputBox->setCurrentIndex(input);
+    fromEdit->setText(numberText(a.from));
+    toEdit->setText(numberText(a.to));
+    stepBox->setValue(a.steps);
+}
+
+void AxisEditor::setOn(bool on) {
+    if (!onBox)
+        return;
+    if (onBox->isChecked() != on)
+        onBox->setChecked(on); // comes back here through toggled
+    for (QWidget* w : std::initializer_list<QWidget*>{inputBox, fromEdit, toEdit, stepBox})
+        w->setEnabled(on);
+}
+
+bool AxisEditor::isOn() const {
+    return !onBox || onBox->isChecked();
+}
+
+int AxisEditor::input() const {
+    return inputBox->currentIndex();
+}
+
+QString AxisEditor::fromText() const {
+    return fromEdit->text();
+}
+
+QString AxisEditor::toText() const {
+    return toEdit->text();
+}
+
+int AxisEditor::steps() const {
+    return stepBox->value();
+}

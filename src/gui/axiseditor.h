@@ -1,0 +1,48 @@
+#pragma once
+
+#include "cycle/engine.h"
+
+#include <QList>
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QSpinBox;
+
+// One varied input of a study: which input, from, to and the number of steps.
+// The second axis has a check box that turns it on; the first is always on.
+class AxisEditor : public QWidget {
+    Q_OBJECT
+
+public:
+    // `axis` 0 or 1; `base` holds every input of the base point.
+    AxisEditor(const Engine& engine, const QList<double>& base, int axis,
+               QWidget* parent = nullptr);
+
+    // A range with from == to becomes the default range around the base value.
+    void setAxis(int input, double from, double to, int steps);
+    // Checks the box of the second axis and enables its fields, or the
+    // reverse; the first axis stays on.
+    void setOn(bool on);
+    bool isOn() const;
+
+    int input() const;
+    QString fromText() const;
+    QString toText() const;
+    int steps() const;
+
+signals:
+    // Enter in the from or to field.
+    void computeRequested();
+
+private:
+    const Engine& engine;
+    const QList<double> base;
+
+    QCheckBox* onBox = nullptr; // second axis only
+    QComboBox* inputBox = nullptr;
+    QLineEdit* fromEdit = nullptr;
+    QLineEdit* toEdit = nullptr;
+    QSpinBox* stepBox = nullptr;
+};

@@ -1,0 +1,76 @@
+#include "gui/studytablemodel.h"
+
+#include "outputs/csvtable.h"
+#include "outputs/numbertext.h"
+
+#include <QFont>
+
+namespace {
+
+QFont boldFont() {
+    QFont bold;
+    bold.setBold(true);
+    return bold;
+}
+
+} // namespace
+
+void StudyTableModel::setResults(const StudyResults* r) {
+    beginResetModel();
+    results = r;
+    endResetModel();
+}
+
+int StudyTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() || !results ? 0 : results->pointCount();
+}
+
+int StudyTableModel::columnCount(const QModelIndex& parent) const {
+    if (parent.isValid() || !results)
+        return 0;
+    return inputCount() + results->columns().size() + 1;
+}
+
+QVariant StudyTableModel::data(const QModelIndex& index, int role) const {
+    if (!results)
+        return {};
+    const int c = index.column(), p = index.row();
+    if (role == Qt::FontRole && isVaried(c))
+        return boldFont();
+    if (role != Qt::DisplayRole)
+        return {};
+    if (c < inputCount())
+        return inputText(results->inputAt(p, c));
+    const int r = c - inputCount();
+    if (r < results->columns().size()) {
+        const ResultField& f = *results->columns()[r];
+        return resultText(results->result(p, r), f.format, f.precision, 0);
+    }
+    return results->messages(p).join(QLatin1String("; "));
+}
+
+QVariant StudyTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (!results)
+        return {};
+    if (role == Qt::FontRole && orientation == Qt::Horizontal && isVaried(section))
+        return boldFont();
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Vertical)
+        return section + 1;
+    const Engine& engine = *results->spec().engine;
+    if (section < inputCount())
+        return columnName(engine.inputs[std::size_t(section)].stem,
+                          engine.inputs[std::size_t(section)].caption);
+    const int r = section - inputCount();
+    if (r < results->columns().size())
+        return columnName(results->columns()[r]->stem, results->columns()[r]->caption);
+    return QStringLiteral("messages");
+}
+
+bool StudyTableModel::isVaried(int column) const {
+    for (const StudyAxis& a : results->spec().axes)
+        if (a.input == column)
+            return true;
+    return false;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "outputs/study.h"
+
+#include <QAbstractTableModel>
+
+// Every point of a study: all inputs, every result and the range messages,
+// the columns of the CSV export. The varied inputs are in bold.
+class StudyTableModel : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    // Not owned; set again (or to null) before the results go.
+    void setResults(const StudyResults* results);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    int inputCount() const { return int(results->spec().engine->inputs.size()); }
+    bool isVaried(int column) const;
+
+    const StudyResults* results = nullptr;
+};

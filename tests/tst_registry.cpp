@@ -1,0 +1,151 @@
+// The engine registry as every front end relies on it: each engine complete
+// (ranges for every input, a report, a command-line name, a picture, a help
+// page, a tab), names unique, and a tab laid out for an engine that has no
+// layout table.
+#include "cycle/inputs.h"
+#include "cycle/registry.h"
+#include "cycle/run.h"
+#include "gui/tablayout.h"
+#include "gui/ui_mainwindow.h"
+#include "outputs/report.h"
+
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSet>
+#include <QWidget>
+#include <QtTest>
+
+#include <algorithm>
+#include <cmath>
+
+class TestRegistry : public QObject {
+    Q_OBJECT
+
+private slots:
+    void everyEngine_data() {
+        QTest::addColumn<int>("index");
+        for (std::size_t i = 0; i < engines().size(); ++i)
+            QTest::newRow(engines()[i]->id) << int(i);
+    }
+
+    void everyEngine() {
+        QFETCH(int, index);
+        const Engine& e = *engines()[std::size_t(index)];
+        QCOMPARE(engineNamed(QLatin1String(e.id)), &e);
+        QCOMPARE(engineOfType(QLatin1String(e.engineType)), &e);
+        QCOMPARE(engineIndex(e), index);
+        QVERIFY(e.cycle);
+        QVERIFY(e.title && *e.title && e.description && *e.description);
+        QVERIFY2(QFile::exists(QLatin1String(e.picture)), e.picture);
+        QVERIFY2(
+            QFile::exists(QStringLiteral(PYRMOX_SOURCE_DIR "/help/") + QLatin1String(e.helpPage)),
+            e.helpPage);
+
+        QSet<QString> stems;
+        for (const InputField& f : e.inputs) {
+            QVERIFY2(!stems.contains(QLatin1String(f.stem)), f.stem);
+            stems << QLatin1String(f.stem);
+            QVERIFY2(f.value && f.caption && f.tooltip, f.stem);
+            QVERIFY2(f.range.message && *f.range.message, f.stem);
+            QVERIFY2(f.range.low < f.range.high, f.stem);
+            double v = 0;
+            QVERIFY2(parseNumber(QString::fromUtf8(f.defaultText), v), f.stem);
+            QVERIFY2(!outOfRange(f.range, v), f.stem); // every default is accepted
+        }
+        // The input check of an unknown engine type reads the twelve inputs
+        // that every engine begins with: they must agree.
+        const std::vector<const InputField*> common = checkedInputs(QString());
+        QVERIFY(e.inputs.size() >= common.size());
+        for (std::size_t i = 0; i < common.size(); ++i) {
+            QCOMPARE(e.inputs[i].range.message, common[i]->range.message);
+            QCOMPARE(e.inputs[i].quantity, common[i]->quantity);
+        }
+
+        QSet<QString> results;
+        for (const ResultField& r : e.results) {
+            QVERIFY2(!results.contains(QLatin1String(r.stem)), r.stem);
+            results << QLatin1String(r.stem);
+            QVERIFY2(r.value, r.stem);
+            QVERIFY2(r.caption || stems.contains(QLatin1String(r.stem)), r.stem);
+        }
+        QVERIFY(e.stations.size() >= 2);
+
+        QVERIFY(e.report.size() > 4);
+        QCOMPARE(e.report[0].form, ReportLine::Heading);
+        QVERIFY(reportText(CalcState(), &e)
+                    .startsWith(QStringLiteral("*** The performance calculation of %1 ***\n")
+                                    .arg(QLatin1String(e.engineType))));
+        // Every value of the report, of the results and of the stations is
+        // one that the engine's Run writes, not a leftover of another engine.
+        CalcState s;
+        constexpr double untouched = -1234.5;
+        static_assert(sizeof(CalcState) % sizeof(double) == 0, "a state of doubles");
+        std::fill_n(reinterpret_cast<double*>(&s), sizeof(CalcState) / sizeof(double), untouched);
+        runEngine(e, s, defaultInputs(e), EngineFlags{});
+        for (const ReportLine& line : e.report)
+            QVERIFY2(!line.value || s.*(line.value) != untouched, line.text);
+        for (const ResultField& r : e.results)
+            QVERIFY2(s.*(r.value) != untouched, r.stem);
+        for (const Station& st : e.stations)
+            QVERIFY2(s.*(st.pressure) != untouched && s.*(st.temperature) != untouched, st.label);
+    }
+
+    void namesAreUnique() {
+        QSet<QString> ids, types, titles;
+        for (const Engine* e : engines()) {
+            ids << QLatin1String(e->id);
+            types << QLatin1String(e->engineType);
+            titles << QLatin1String(e->title);
+        }
+        QCOMPARE(ids.size(), int(engines().size()));
+        QCOMPARE(types.size(), int(engines().size()));
+        QCOMPARE(titles.size(), int(engines().size()));
+        QVERIFY(!engineNamed(QStringLiteral("ramjet")));
+        QVERIFY(!engineOfType(QString()));
+    }
+
+    // An engine without a layout table gets a tab laid out from its rows:
+    // every field built and named after the engine, none overlapping
+    // another, all inside their groups.
+    void generatedLayoutPlacesEveryField_data() { everyEngine_data(); }
+    void generatedLayoutPlacesEveryField() {
+        QFETCH(int, index);
+        const Engine& e = *engines()[std::size_t(index)];
+        const GeneratedTabLayout generated(e);
+        EngineTabWidgets w = buildEngineTab(e, generated.layout());
+        std::unique_ptr<QWidget> page(w.page);
+        retranslateTab(w);
+
+        QCOMPARE(w.inputs.size(), int(e.inputs.size()));
+        QVector<QRect> taken;
+        const auto place = [&](QLineEdit* field, QGroupBox* group) {
+            QVERIFY(field);
+            QVERIFY2(group->isAncestorOf(field), qPrintable(field->objectName()));
+            const QRect row = field->parentWidget()->geometry();
+            QVERIFY2(QRect(QPoint(0, 0), group->size()).contains(row),
+                     qPrintable(field->objectName()));
+            for (const QRect& other : taken)
+                QVERIFY2(!other.intersects(row.translated(group->pos())),
+                         qPrintable(field->objectName()));
+            taken << row.translated(group->pos());
+        };
+        for (int i = 0; i < w.inputs.size(); ++i) {
+            place(w.inputs[i], w.inputGroup);
+            QCOMPARE(w.inputs[i]->text(), QString::fromUtf8(e.inputs[std::size_t(i)].defaultText));
+            QVERIFY(
+                w.inputs[i]->objectName().endsWith(QLatin1String(generated.layout().inputSuffix)));
+        }
+        for (int i = 0; i < w.results.size(); ++i)
+            if (e.results[std::size_t(i)].caption)
+                place(w.results[i], w.resultGroup);
+        QVERIFY(w.run && w.clear && w.chart);
+        QVERIFY(!w.inputGroup->geometry().intersects(QRect(w.run->geometry())));
+        QCOMPARE(bool(w.inletButtons[0]), e.readsSubsonicInlet);
+        QCOMPARE(bool(w.nozzleButtons[0]), e.readsConvergingNozzle);
+    }
+};
+
+QTEST_MAIN(TestRegistry)
+#include "tst_registry.moc"
