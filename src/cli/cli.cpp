@@ -97,7 +97,7 @@ int runCommandLine(const QStringList& arguments, std::FILE* out, std::FILE* err)
         RunTable table(o, writer);
         table.begin();
         const auto runPoint = [&] {
-            const QStringList messages = runEngine(*o.engine, state, inputs, o.flags);
+            const QStringList messages = runEngine(*o.engine, state, inputs, o.flags).messages;
             for (const QString& m : messages)
                 if (!reported.contains(m)) {
                     reported.insert(m);

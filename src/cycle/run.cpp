@@ -37,16 +37,18 @@ void DirectProperties::gasDynamics(double lambda, double k) {
     s.gdQ = properties::q(lambda, k);
 }
 
-QStringList runEngine(const Engine& engine, CalcState& s, const QList<double>& inputs,
-                      EngineFlags flags, PropertyRequests& requests) {
+RunOutcome runEngine(const Engine& engine, CalcState& s, const QList<double>& inputs,
+                     EngineFlags flags, PropertyRequests& requests) {
     for (std::size_t i = 0; i < engine.inputs.size(); ++i)
         s.*(engine.inputs[i].value) = inputs.value(int(i));
     engine.cycle(s, requests, flags);
-    return rangeMessages(engine, inputs);
+    RunOutcome outcome;
+    outcome.messages = rangeMessages(engine, inputs);
+    return outcome;
 }
 
-QStringList runEngine(const Engine& engine, CalcState& s, const QList<double>& inputs,
-                      EngineFlags flags) {
+RunOutcome runEngine(const Engine& engine, CalcState& s, const QList<double>& inputs,
+                     EngineFlags flags) {
     DirectProperties direct(s);
     return runEngine(engine, s, inputs, flags, direct);
 }

@@ -27,13 +27,18 @@ private:
     CalcState& s;
 };
 
+// What a Run says besides its results.
+struct RunOutcome {
+    // The messages of the inputs out of their accepted ranges, in input
+    // order: the calculation goes on with the values as given.
+    QStringList messages;
+};
+
 // The numbers into the engine's named inputs (by position; missing ones are
-// 0) and the cycle, its properties asked through `requests`. Returns the
-// messages of the inputs out of range: the calculation goes on with the
-// values as given.
-QStringList runEngine(const Engine& engine, CalcState& s, const QList<double>& inputs,
-                      EngineFlags flags, PropertyRequests& requests);
+// 0) and the cycle, its properties asked through `requests`.
+RunOutcome runEngine(const Engine& engine, CalcState& s, const QList<double>& inputs,
+                     EngineFlags flags, PropertyRequests& requests);
 
 // The same with the property formulas called directly.
-QStringList runEngine(const Engine& engine, CalcState& s, const QList<double>& inputs,
-                      EngineFlags flags);
+RunOutcome runEngine(const Engine& engine, CalcState& s, const QList<double>& inputs,
+                     EngineFlags flags);

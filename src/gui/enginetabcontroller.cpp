@@ -19,7 +19,8 @@ EngineTabController::EngineTabController(const EngineTabWidgets& widgets, Calcul
     , calculate(std::move(calculate)) {}
 
 void EngineTabController::run() {
-    showResults(calculate(engine(), inputTexts()));
+    last = calculate(engine(), inputTexts());
+    showResults(last->state);
     emit ran();
 }
 

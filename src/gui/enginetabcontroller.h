@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cycle/engine.h"
+#include "cycle/run.h"
 #include "gui/ui_mainwindow.h"
 
 #include <QList>
@@ -8,6 +9,16 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
+
+// A Run of a tab as it was made.
+struct TabRun {
+    CalcState state;      // right after the Run
+    QStringList texts;    // the inputs as typed
+    QList<double> inputs; // as the input check read them
+    EngineFlags flags;
+    RunOutcome outcome;
+};
 
 // One engine tab: its Run (the window's calculation frame, then the result
 // fields and the station chart), Clear, the switches that show the window's
@@ -17,8 +28,8 @@ class EngineTabController : public QObject {
 
 public:
     // The window's part of a Run: the validation exchange and the cycle with
-    // the window's calculators; the state it leaves.
-    using Calculate = std::function<const CalcState&(const Engine&, const QStringList& texts)>;
+    // the window's calculators.
+    using Calculate = std::function<TabRun(const Engine&, const QStringList& texts)>;
 
     EngineTabController(const EngineTabWidgets& widgets, Calculate calculate,
                         QObject* parent = nullptr);
@@ -27,6 +38,8 @@ public:
     const EngineTabWidgets& widgets() const { return w; }
 
     void run();
+    // The tab's last Run, or null before its first.
+    const TabRun* lastRun() const { return last ? &*last : nullptr; }
     void clear(); // every input to "0.0"
     QStringList inputTexts() const;
     // The inputs as the input check reads them.
@@ -46,4 +59,5 @@ private:
 
     EngineTabWidgets w;
     Calculate calculate;
+    std::optional<TabRun> last;
 };

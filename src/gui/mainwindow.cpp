@@ -136,7 +136,7 @@ void MainWindow::createControllers() {
     for (const EngineTabWidgets& tab : ui->tabs)
         controllers.push_back(new EngineTabController(
             tab,
-            [this](const Engine& engine, const QStringList& texts) -> const CalcState& {
+            [this](const Engine& engine, const QStringList& texts) {
                 return calculate(engine, texts);
             },
             this));
@@ -146,16 +146,21 @@ EngineTabController* MainWindow::currentTab() const {
     return controllers.at(std::size_t(ui->jet_engine->currentIndex()));
 }
 
-const CalcState& MainWindow::calculate(const Engine& engine, const QStringList& texts) {
+TabRun MainWindow::calculate(const Engine& engine, const QStringList& texts) {
     engineType = QLatin1String(engine.engineType);
     inputTexts.clear();
     inputValues.clear();
     inputTexts << engineType << texts;
     emit sendList(QList<QString>(inputTexts));
-    runEngine(engine, state, inputValues, flags(), *this);
+    TabRun run;
+    run.outcome = runEngine(engine, state, inputValues, flags(), *this);
+    run.state = state;
+    run.texts = texts;
+    run.inputs = inputValues;
+    run.flags = flags();
     inputTexts.clear();
     inputValues.clear();
-    return state;
+    return run;
 }
 
 EngineTabController* MainWindow::tabWithButton(const char* buttonName) const {

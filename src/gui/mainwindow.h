@@ -11,6 +11,7 @@
 #include <vector>
 
 class EngineTabController;
+struct TabRun;
 class Enthalpy;
 class GDFunction;
 class Inlet;
@@ -125,7 +126,7 @@ private:
     void createControllers();
     // The frame of every Run: validation exchange, the engine's Run with the
     // window's calculators, empty exchange lists.
-    const CalcState& calculate(const Engine& engine, const QStringList& texts);
+    TabRun calculate(const Engine& engine, const QStringList& texts);
     // The tab whose Run or Clear button has this name.
     EngineTabController* tabWithButton(const char* buttonName) const;
     void setSubsonicInlet(bool subsonic);
