@@ -42,8 +42,15 @@ void EngineTabController::showResults(const CalcState& s) {
 }
 
 void EngineTabController::clear() {
-    for (QLineEdit* field : w.inputs)
-        field->setText(QStringLiteral("0.0"));
+    QStringList zeros;
+    for (int i = 0; i < w.inputs.size(); ++i)
+        zeros << QStringLiteral("0.0");
+    setInputTexts(zeros);
+}
+
+void EngineTabController::setInputTexts(const QStringList& texts) {
+    for (int i = 0; i < w.inputs.size() && i < texts.size(); ++i)
+        w.inputs[i]->setText(texts[i]);
 }
 
 QStringList EngineTabController::inputTexts() const {
@@ -61,8 +68,10 @@ QList<double> EngineTabController::inputValues() const {
 }
 
 void EngineTabController::putBack(const QList<double>& inputs) {
-    for (int i = 0; i < w.inputs.size() && i < inputs.size(); ++i)
-        w.inputs[i]->setText(inputText(inputs[i]));
+    QStringList texts;
+    for (const double v : inputs)
+        texts << inputText(v);
+    setInputTexts(texts);
 }
 
 namespace {

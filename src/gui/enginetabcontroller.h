@@ -46,6 +46,9 @@ public:
     QList<double> inputValues() const;
     // New inputs typed into the fields, as a person would read them; no Run.
     void putBack(const QList<double>& inputs);
+    // The fields' texts as given (one per input, in order; missing ones stay);
+    // every change of the inputs that is not typing goes through here. No Run.
+    void setInputTexts(const QStringList& texts);
     // The switches of the flags that the engine reads show their values; a
     // lone switch of a flag that it does not read stays checked.
     void showFlags(EngineFlags flags);
