@@ -29,6 +29,9 @@ AxisEditor::AxisEditor(const Engine& engine, const QList<double>& base, int axis
     }
     inputBox = new QComboBox(this);
     inputBox->setObjectName(QStringLiteral("input%1").arg(axis + 1));
+    // The long names give way first on a narrow window, not the numbers.
+    inputBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    inputBox->setMinimumContentsLength(16);
     for (const InputField& f : engine.inputs) {
         inputBox->addItem(quantityName(f.caption, f.tooltip));
         inputBox->setItemData(inputBox->count() - 1, quantityTip(f.stem, f.tooltip),
@@ -40,7 +43,8 @@ AxisEditor::AxisEditor(const Engine& engine, const QList<double>& base, int axis
         auto* e = new QLineEdit(this);
         e->setObjectName(name);
         e->setValidator(new NumberValidator(e));
-        e->setMaximumWidth(110);
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("-0.000000")));
+        e->setMaximumWidth(qMax(110, e->minimumWidth()));
         connect(e, &QLineEdit::returnPressed, this, &AxisEditor::computeRequested);
         layout->addWidget(e);
         return e;

@@ -162,8 +162,11 @@ QWidget* StudyWindow::buildPlotPage(QWidget* parent) {
     connect(savePlotButton, &QPushButton::clicked, this, &StudyWindow::askPlotFile);
     choose->addWidget(savePlotButton);
     plotLayout->addLayout(choose);
-    for (QComboBox* box : {xBox, yBox})
+    for (QComboBox* box : {xBox, yBox}) {
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(16);
         connect(box, QOverload<int>::of(&QComboBox::activated), this, [this] { drawPlot(); });
+    }
 
     auto* split = new QSplitter(plotPage);
     plot = new CarpetPlot(split);
