@@ -48,7 +48,7 @@ done
 # The toolbar icons again at twice their size, for screens scaled by 2: Qt
 # takes name@2x.png beside name.png by itself (resources/hidpi.qrc).
 mkdir -p "$res/hidpi"
-for name in new open save saveas print exit; do
+for name in new open save saveas print exit run undo redo; do
     svg="$res/$name.svg"
     png="$res/hidpi/$name@2x.png"
     w="$(svg_attr "$svg" width)"

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -369,6 +370,51 @@ private slots:
         QTest::mouseClick(button(help, "pushButton_home"), Qt::LeftButton);
         QCOMPARE(browser->source(), index);
         QVERIFY(browser->toPlainText().contains(QLatin1String("Pyrmox")));
+    }
+
+    // F1 opens the help at the page of the engine on screen, with the contents
+    // one step back; the Help command still opens the contents.
+    void helpOnTheTabOnScreen_data() {
+        QTest::addColumn<int>("tab");
+        for (int t = 0; t < int(engines().size()); ++t)
+            QTest::newRow(engines()[std::size_t(t)]->engineType) << t;
+    }
+    void helpOnTheTabOnScreen() {
+        QFETCH(int, tab);
+        const WorkingDir inSource(QStringLiteral(PYRMOX_SOURCE_DIR));
+        MainWindow w;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.findChild<QTabWidget*>(QStringLiteral("jet_engine"))->setCurrentIndex(tab);
+        QTest::keyClick(&w, Qt::Key_F1);
+        const QList<HelpWindow*> windows = w.findChildren<HelpWindow*>();
+        QCOMPARE(windows.size(), 1);
+        QTextBrowser* browser = browserOf(*windows[0]);
+        const QDir pages(sourcePages);
+        QCOMPARE(browser->source(),
+                 QUrl::fromLocalFile(pages.filePath(pageOf(*engines()[std::size_t(tab)]))));
+        QVERIFY(!browser->toPlainText().isEmpty());
+        QTest::mouseClick(button(*windows[0], "pushButton_backward"), Qt::LeftButton);
+        QCOMPARE(browser->source(), QUrl::fromLocalFile(pages.filePath("index.htm")));
+        QTest::mouseClick(button(*windows[0], "pushButton_forward"), Qt::LeftButton);
+        QTest::mouseClick(button(*windows[0], "pushButton_home"), Qt::LeftButton);
+        QCOMPARE(browser->source(), QUrl::fromLocalFile(pages.filePath("index.htm")));
+    }
+
+    // The browser takes the room of a larger window, keeping its margins.
+    void browserGrowsWithTheWindow() {
+        const WorkingDir inSource(QStringLiteral(PYRMOX_SOURCE_DIR));
+        HelpWindow help;
+        help.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&help));
+        QTextBrowser* browser = browserOf(help);
+        QCOMPARE(help.size(), QSize(769, 525));
+        QCOMPARE(browser->geometry(), QRect(10, 40, 741, 471));
+        help.resize(1000, 700);
+        QTRY_COMPARE(browser->geometry(), QRect(10, 40, 972, 646));
+        help.resize(600, 400);
+        QTRY_COMPARE(browser->geometry(), QRect(10, 40, 572, 346));
     }
 
     // With no pages anywhere the window still opens, empty, and says nothing.

@@ -1,6 +1,7 @@
 #include "cycle/registry.h"
 #include "enthalpy.h"
 #include "gdf.h"
+#include "gui/ui_mainwindow.h"
 #include "inlet.h"
 #include "inputcheck.h"
 #include "isa.h"
@@ -253,6 +254,7 @@ private slots:
                 QCOMPARE(field->text(), QLatin1String(f.defaultText));
                 QCOMPARE(field->alignment(), Qt::AlignCenter);
                 QCOMPARE(field->validator() != nullptr, f.validated);
+                QVERIFY2(!field->isReadOnly(), qPrintable(name));
                 auto* caption = find<QLabel>(
                     w, QStringLiteral("label_%1%2").arg(f.stem, layoutOf(*e).resultSuffix));
                 QVERIFY2(caption, qPrintable(name));
@@ -268,6 +270,7 @@ private slots:
                 auto* field = find<QLineEdit>(w, name);
                 QVERIFY2(field, qPrintable(name));
                 QVERIFY(field->text().isEmpty());
+                QVERIFY2(field->isReadOnly(), qPrintable(name));
                 QCOMPARE(field->maxLength(), f.maxLength ? f.maxLength : 32767);
                 const QRect inPage = field->parentWidget()->geometry().translated(
                     field->parentWidget()->parentWidget() == resultGroup ? resultGroup->pos()
@@ -373,7 +376,8 @@ private slots:
         QCOMPARE(button->size(), QSize(80, 25));
     }
 
-    // Ctrl+R reaches only the Run button of the tab on screen.
+    // Ctrl+R reaches only the Run button of the tab on screen; on the
+    // turbofans, whose buttons have none, the Calculation menu's Run takes it.
     void shortcutsReachTheVisibleTab() {
         MainWindow w;
         w.check->setMessageSink([](const QString&) {});
@@ -383,8 +387,10 @@ private slots:
         auto* tabs = find<QTabWidget>(w, "jet_engine");
         tabs->setCurrentIndex(2);
         QTest::keyClick(&w, Qt::Key_R, Qt::ControlModifier);
-        QTest::qWait(300); // a shortcut clicks after the button's animation
-        QVERIFY(w.engineType.isEmpty());
+        QTRY_COMPARE(w.engineType, QStringLiteral("turbofan"));
+        tabs->setCurrentIndex(3);
+        QTest::keyClick(&w, Qt::Key_R, Qt::ControlModifier);
+        QTRY_COMPARE(w.engineType, QStringLiteral("turbofan with afterburner"));
         tabs->setCurrentIndex(1);
         QTest::keyClick(&w, Qt::Key_R, Qt::ControlModifier);
         QTRY_COMPARE(w.engineType, QStringLiteral("turbojet with afterburner"));
@@ -425,6 +431,19 @@ private slots:
         QTest::newRow("no validator, minus") << "lineEdit_lambda1_tfab"
                                              << "-1"
                                              << "-1";
+        // A comma would be read as the end of the number: Mach "0,8" as 0.
+        QTest::newRow("decimal comma refused") << "lineEdit_Mp_tj"
+                                               << "0,8"
+                                               << "08";
+        QTest::newRow("group separator refused") << "lineEdit_H_tjab"
+                                                 << "11,000"
+                                                 << "11000";
+        QTest::newRow("no validator, comma") << "lineEdit_kpdr_tp"
+                                             << "0,8"
+                                             << "0,8";
+        QTest::newRow("result read-only") << "lineEdit_Pud"
+                                          << "999"
+                                          << "";
     }
 
     void typing() {
@@ -453,6 +472,67 @@ private slots:
             QCOMPARE(edit->validator()->validate(text, pos), QValidator::Acceptable);
         }
         QLocale::setDefault(saved);
+    }
+
+    // Where the user's locale writes decimals with a comma, the comma typed
+    // becomes the point, and the Run reads the number typed; elsewhere the
+    // comma is refused.
+    void decimalCommaByLocale_data() {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<double>("mach");
+        const QLocale german(QLocale::German, QLocale::Germany);
+        const QLocale english(QLocale::English, QLocale::UnitedStates);
+        QTest::newRow("German, comma") << german << "0,8"
+                                       << "0.8" << 0.8;
+        QTest::newRow("German, point") << german << "0.8"
+                                       << "0.8" << 0.8;
+        QTest::newRow("German, two commas") << german << "1,2,5"
+                                            << "1.25" << 1.25;
+        QTest::newRow("English, comma") << english << "0,8"
+                                        << "08" << 8.0;
+        QTest::newRow("English, point") << english << "0.8"
+                                        << "0.8" << 0.8;
+    }
+
+    void decimalCommaByLocale() {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(double, mach);
+        const QLocale saved;
+        QLocale::setDefault(locale);
+        {
+            WindowFixture f;
+            QLineEdit* edit = f.field("lineEdit_Mp_tj");
+            edit->clear();
+            QTest::keyClicks(edit, typed);
+            QCOMPARE(edit->text(), shown);
+            f.click("QPushButton_run");
+            QCOMPARE(f.w.state.Mp, mach);
+        }
+        QLocale::setDefault(saved);
+    }
+
+    // The link is there only when the build names a page for it.
+    void supportLink_data() {
+        QTest::addColumn<QString>("url");
+        QTest::newRow("none") << "";
+        QTest::newRow("configured") << "https://pyrmox.example/support";
+    }
+
+    void supportLink() {
+        QFETCH(QString, url);
+        QLabel link;
+        showSupportLink(&link, url);
+        QCOMPARE(link.isHidden(), url.isEmpty());
+        QVERIFY(link.text().contains(QStringLiteral("Support project")));
+        QVERIFY(link.text().contains(QStringLiteral("href=\"%1\"").arg(url)));
+        // Every tab of the window alike.
+        const MainWindow w;
+        for (const char* name : {"support_tj", "support_tjab", "support_tp"})
+            QCOMPARE(find<QLabel>(w, name)->isHidden(), find<QLabel>(w, "support_tj")->isHidden());
     }
 
     void exitQuitsWithZero() {

@@ -1,21 +1,33 @@
 #include "cli/cli.h"
 #include "cycle/inputs.h"
 #include "cycle/registry.h"
+#include "gui/studytext.h"
 #include "gui/studywindow.h"
 #include "outputs/csvtable.h"
 #include "outputs/numbertext.h"
 #include "outputs/study.h"
 #include "testsupport.h"
 
+#include <QBuffer>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
 #include <QtTest>
 
 #include <qcustomplot.h>
@@ -233,11 +245,12 @@ private slots:
                 QVERIFY(lines.isEmpty());
                 continue;
             }
-            const char* stem = engine.inputs[std::size_t(axes[family].input)].stem;
+            const QString symbol =
+                symbolText(engine.inputs[std::size_t(axes[family].input)].caption);
             QMap<QString, int> expected; // finite points on each line
             for (int p = 0; p < r.pointCount(); ++p) {
                 const QString name =
-                    QString("%1 = %2").arg(stem, QString::number(r.axisValue(p, family), 'g', 6));
+                    QString("%1 = %2").arg(symbol, QString::number(r.axisValue(p, family), 'g', 6));
                 if (std::isfinite(value(p, xq)) && std::isfinite(value(p, yq)))
                     expected[name] += 1;
             }
@@ -294,7 +307,11 @@ private slots:
         std::fclose(err);
         QCOMPARE(written.readAll(), expected);
 
+        const Watchdog watchdog;
+        QSignalSpy copied(&study, &StudyWindow::copied);
         study.copyTable();
+        QVERIFY(copied.wait(30000));
+        QVERIFY(!watchdog.fired());
         const QStringList rows = QApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
         QCOMPARE(rows.size(), 1 + 15);
         QCOMPARE(rows[0].split('\t').size(),
@@ -392,7 +409,8 @@ private slots:
         QStringList menus;
         for (QAction* a : f.w.menuBar()->actions())
             menus << a->text();
-        QCOMPARE(menus, (QStringList{"&File", "&Tools", "&Help", "&About"}));
+        QCOMPARE(menus,
+                 (QStringList{"&File", "&Edit", "&Calculation", "&Tools", "&Help", "&About"}));
 
         auto* tabs = f.w.findChild<QTabWidget*>("jet_engine");
         tabs->setCurrentIndex(2);
@@ -433,6 +451,7 @@ private slots:
         QCOMPARE(chart->graph(0)->data()->size(), chartPoints);
         QVERIFY(f.w.subsonicInlet && f.w.convergingNozzle);
         QVERIFY(f.messages.isEmpty());
+        QVERIFY(!f.w.findChild<QAction*>("actionUndo")->isEnabled());
 
         // Back into the window: the fields change, and the switches return to
         // the study's flags; the state waits for Run.
@@ -448,9 +467,212 @@ private slots:
                 f.text("lineEdit_" + QLatin1String(engineOf("turbofan").inputs[i].stem) + "_tf"),
                 inputText(point[int(i)]));
         QVERIFY(std::memcmp(state.constData(), &f.w.state, sizeof f.w.state) == 0);
+        // Undo takes the put-back back whole, the switches with the fields.
+        QAction* undo = f.w.findChild<QAction*>("actionUndo");
+        QVERIFY(undo->isEnabled());
+        undo->trigger();
+        QCOMPARE(texts(), before);
+        QVERIFY(!f.w.subsonicInlet);
+        QVERIFY(f.w.findChild<QRadioButton*>("radioButton_supersonic_tf")->isChecked());
+        f.w.findChild<QAction*>("actionRedo")->trigger();
+        QVERIFY(f.w.subsonicInlet);
+        QVERIFY(f.w.findChild<QRadioButton*>("radioButton_subsonic_tf")->isChecked());
+        QCOMPARE(f.text("lineEdit_m_tf"), inputText(point[inputIndex(engineOf("turbofan"), "m")]));
+
         f.click("QPushButton_run_tf");
         QCOMPARE(f.w.state.Pud, study->results()->result(7, pud));
         study->close();
+    }
+
+    // "Take inputs from the window": the tab's inputs and the window's switches
+    // as they are now become the base point, and the study is computed anew.
+    void takeInputsFromTheWindow() {
+        WindowFixture f;
+        auto* tabs = f.w.findChild<QTabWidget*>("jet_engine");
+        tabs->setCurrentIndex(1);
+        f.w.findChild<QAction*>("actionParametric_study")->trigger();
+        auto* study = f.w.findChild<StudyWindow*>();
+        QVERIFY(study);
+        WAIT_COMPUTED(*study);
+        const int gv = inputIndex(engineOf("turbojet-ab"), "Gv");
+        QCOMPARE(study->results()->spec().base[gv], 100.0);
+        QVERIFY(study->results()->spec().flags.subsonicInlet);
+
+        f.field("lineEdit_Gv_tjab")->setText("37.5");
+        f.click("radioButton_supersonic_tjab");
+        tabs->setCurrentIndex(4); // the study keeps to its own tab
+        QVERIFY(study->findChild<QLabel*>("base")->text().contains("subsonic inlet"));
+        QSignalSpy computed(study, &StudyWindow::computed);
+        study->findChild<QPushButton*>("takeInputs")->click();
+        QVERIFY(computed.wait(60000));
+        QCOMPARE(study->results()->spec().base[gv], 37.5);
+        QVERIFY(!study->results()->spec().flags.subsonicInlet);
+        QVERIFY(study->findChild<QLabel*>("base")->text().contains("supersonic inlet"));
+        // Gv is not varied: every point has the new value.
+        QCOMPARE(study->results()->inputAt(study->results()->pointCount() - 1, gv), 37.5);
+        study->close();
+    }
+
+    // The editor of a varied input: a new input gets the default range around
+    // its base value, Enter in from or to computes, the second input's box
+    // turns its row on and off, and a range that cannot be computed says why.
+    void axisEditor() {
+        const Engine& engine = engineOf("turbojet");
+        QList<double> base = defaults(engine);
+        const int tg = inputIndex(engine, "Tg"), kpdk = inputIndex(engine, "kpdk");
+        StudyWindow study(engine, base, {});
+        study.show();
+        WAIT_COMPUTED(study);
+        auto* input1 = study.findChild<QComboBox*>("input1");
+        auto* from1 = study.findChild<QLineEdit*>("from1");
+        auto* to1 = study.findChild<QLineEdit*>("to1");
+        auto* steps1 = study.findChild<QSpinBox*>("steps1");
+        steps1->setValue(7);
+        from1->setText("1");
+        to1->setText("2");
+        // Chosen as a person does, through the list.
+        input1->setCurrentIndex(kpdk);
+        emit input1->activated(kpdk);
+        const StudyAxis range = defaultAxis(engine, kpdk, base[kpdk], 7);
+        QCOMPARE(from1->text(), numberText(range.from));
+        QCOMPARE(to1->text(), numberText(range.to));
+        QVERIFY(from1->text() != "1" && to1->text() != "2");
+        QCOMPARE(steps1->value(), 7);
+
+        for (QLineEdit* edit : {from1, to1}) {
+            QSignalSpy computed(&study, &StudyWindow::computed);
+            edit->setFocus();
+            QTest::keyClick(edit, Qt::Key_Return);
+            QVERIFY(study.isComputing() || computed.count() == 1);
+            WAIT_COMPUTED(study);
+            QCOMPARE(computed.count(), 1);
+            QCOMPARE(study.results()->spec().axes[0].input, kpdk);
+            QCOMPARE(study.results()->spec().axes[0].steps, 7);
+        }
+
+        auto* second = study.findChild<QCheckBox*>("secondInput");
+        QVERIFY(second->isChecked());
+        const QStringList row{"input2", "from2", "to2", "steps2"};
+        second->click();
+        for (const QString& name : row)
+            QVERIFY2(!study.findChild<QWidget*>(name)->isEnabled(), qPrintable(name));
+        study.compute();
+        WAIT_COMPUTED(study);
+        QCOMPARE(study.results()->spec().axes.size(), 1);
+        second->click();
+        for (const QString& name : row)
+            QVERIFY2(study.findChild<QWidget*>(name)->isEnabled(), qPrintable(name));
+
+        auto* status = study.findChild<QLabel*>("status");
+        const StudyResults* before = study.results();
+        study.setAxis(1, tg, 1000, 1600, 3);
+        from1->clear();
+        study.compute();
+        QVERIFY(!study.isComputing());
+        QCOMPARE(status->text(), QStringLiteral("The range of η_c needs two numbers."));
+        study.setAxis(0, tg, 1000, 1500, 3);
+        study.compute();
+        QVERIFY(!study.isComputing());
+        QCOMPARE(status->text(), QStringLiteral("The two varied inputs must differ."));
+        QCOMPARE(study.results(), before);
+    }
+
+    // Inputs and results go by the symbols of the window's captions, with
+    // their meaning; the internal names are in the tooltips and the CSV.
+    void symbolsWithMeanings() {
+        const Engine& engine = engineOf("turbofan");
+        StudyWindow study(engine, defaults(engine), {});
+        WAIT_COMPUTED(study);
+        auto* input1 = study.findChild<QComboBox*>("input1");
+        const int pik = inputIndex(engine, "pik");
+        QCOMPARE(input1->itemText(pik), QStringLiteral("π_c — pressure ratio of compressor"));
+        QCOMPARE(input1->itemData(pik, Qt::ToolTipRole).toString(),
+                 QStringLiteral("Pressure ratio of compressor (pik)"));
+        QCOMPARE(input1->itemText(inputIndex(engine, "H")), QStringLiteral("Altitude, m"));
+        QCOMPARE(input1->itemText(inputIndex(engine, "Mp")), QStringLiteral("Flying speed, M"));
+
+        const StudyResults& r = *study.results();
+        const int pud = resultColumn(r, "Pud");
+        auto* y = study.findChild<QComboBox*>("yQuantity");
+        QCOMPARE(y->currentText(), QStringLiteral("P_sp — specific thrust, N*s/kg"));
+        QCOMPARE(y->currentData(Qt::ToolTipRole).toString(),
+                 QStringLiteral("Specific thrust (Pud)"));
+        QCOMPARE(study.plotWidget()->yAxis->label(), y->currentText());
+
+        auto* table = study.findChild<QTableView*>("table");
+        const int column = int(engine.inputs.size()) + pud;
+        QCOMPARE(table->model()->headerData(column, Qt::Horizontal).toString(),
+                 QStringLiteral("P_sp, N*s/kg"));
+        QCOMPARE(table->model()->headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString(),
+                 QStringLiteral("Specific thrust (Pud)"));
+        QCOMPARE(table->model()->headerData(pik, Qt::Horizontal).toString(), QStringLiteral("π_c"));
+
+        // The point view: the symbol with its subscript set low, its meaning
+        // and internal name in its tooltip.
+        study.selectPoint(0);
+        const QTextDocument* point = study.findChild<QTextBrowser*>("point")->document();
+        QStringList tips;
+        for (QTextBlock b = point->begin(); b != point->end(); b = b.next())
+            for (auto f = b.begin(); !f.atEnd(); ++f) {
+                const QTextCharFormat format = f.fragment().charFormat();
+                if (format.verticalAlignment() == QTextCharFormat::AlignSubScript)
+                    tips << f.fragment().text() + ": " + format.toolTip();
+            }
+        QVERIFY2(tips.contains("c: Pressure ratio of compressor (pik)"),
+                 qPrintable(tips.join('|')));
+        QVERIFY2(tips.contains("sp: Specific thrust (Pud)"), qPrintable(tips.join('|')));
+
+        // The CSV keeps the internal names.
+        QBuffer csv;
+        csv.open(QIODevice::WriteOnly);
+        QVERIFY(r.writeCsv(csv));
+        QVERIFY(csv.data().startsWith("H (m),Mp (M),pik,"));
+    }
+
+    // A large table goes to the clipboard without holding up the window.
+    void copyInTheBackground() {
+        const Engine& engine = engineOf("turbojet");
+        StudyWindow study(engine, defaults(engine), {});
+        study.show();
+        WAIT_COMPUTED(study);
+        study.setAxis(0, inputIndex(engine, "pik"), 4, 20, 400);
+        study.setAxis(1, inputIndex(engine, "Tg"), 1000, 1600, 100);
+        study.compute();
+        WAIT_COMPUTED(study);
+        QCOMPARE(study.results()->pointCount(), 40000);
+        QApplication::clipboard()->clear();
+        auto* copy = study.findChild<QPushButton*>("copy");
+        const Watchdog watchdog(60000);
+        QSignalSpy copied(&study, &StudyWindow::copied);
+        copy->click();
+        QVERIFY(study.isCopying());
+        QVERIFY(!copy->isEnabled());
+        study.copyTable();    // a second Copy meanwhile adds nothing
+        study.selectPoint(3); // the window answers meanwhile
+        QCOMPARE(study.selectedPoint(), 3);
+        QVERIFY(copied.wait(60000));
+        QVERIFY(!watchdog.fired());
+        QCOMPARE(copied.count(), 1);
+        QVERIFY(copy->isEnabled());
+        const QString text = QApplication::clipboard()->text();
+        QCOMPARE(text.count('\n'), 1 + 40000);
+        QVERIFY(text.startsWith("H (m)\tMp (M)\tpik\t"));
+    }
+
+    // However small the screen, the window fits on it; its content scrolls.
+    void fitsTheScreen() {
+        const Engine& engine = engineOf("turbofan-ab");
+        StudyWindow study(engine, defaults(engine), {});
+        study.show();
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(study.height() < screen.height() && study.width() < screen.width(),
+                 qPrintable(QString("%1 x %2 on %3 x %4")
+                                .arg(study.width())
+                                .arg(study.height())
+                                .arg(screen.width())
+                                .arg(screen.height())));
+        QVERIFY(study.findChild<QScrollArea*>("studyScroll"));
+        WAIT_COMPUTED(study);
     }
 };
 

@@ -1,12 +1,12 @@
 #include "gui/axiseditor.h"
 
+#include "gui/numbervalidator.h"
 #include "gui/studytext.h"
 #include "outputs/numbertext.h"
 #include "outputs/study.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleValidator>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,17 +29,22 @@ AxisEditor::AxisEditor(const Engine& engine, const QList<double>& base, int axis
     }
     inputBox = new QComboBox(this);
     inputBox->setObjectName(QStringLiteral("input%1").arg(axis + 1));
-    for (const InputField& f : engine.inputs)
-        inputBox->addItem(quantityName(f.stem, f.caption, f.tooltip));
+    // The long names give way first on a narrow window, not the numbers.
+    inputBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    inputBox->setMinimumContentsLength(16);
+    for (const InputField& f : engine.inputs) {
+        inputBox->addItem(quantityName(f.caption, f.tooltip));
+        inputBox->setItemData(inputBox->count() - 1, quantityTip(f.stem, f.tooltip),
+                              Qt::ToolTipRole);
+    }
     layout->addWidget(inputBox, 1);
     const auto edit = [&](const QString& caption, const QString& name) {
         layout->addWidget(new QLabel(caption, this));
         auto* e = new QLineEdit(this);
         e->setObjectName(name);
-        auto* validator = new QDoubleValidator(e);
-        validator->setLocale(QLocale::c());
-        e->setValidator(validator);
-        e->setMaximumWidth(110);
+        e->setValidator(new NumberValidator(e));
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("-0.000000")));
+        e->setMaximumWidth(qMax(110, e->minimumWidth()));
         connect(e, &QLineEdit::returnPressed, this, &AxisEditor::computeRequested);
         layout->addWidget(e);
         return e;
@@ -68,6 +73,10 @@ void AxisEditor::setAxis(int input, double from, double to, int steps) {
     fromEdit->setText(numberText(a.from));
     toEdit->setText(numberText(a.to));
     stepBox->setValue(a.steps);
+}
+
+void AxisEditor::setBase(const QList<double>& newBase) {
+    base = newBase;
 }
 
 void AxisEditor::setOn(bool on) {

@@ -22,6 +22,8 @@ public:
 
     // A range with from == to becomes the default range around the base value.
     void setAxis(int input, double from, double to, int steps);
+    // A new base point; the range shown stays as it is.
+    void setBase(const QList<double>& base);
     // Checks the box of the second axis and enables its fields, or the
     // reverse; the first axis stays on.
     void setOn(bool on);
@@ -38,7 +40,7 @@ signals:
 
 private:
     const Engine& engine;
-    const QList<double> base;
+    QList<double> base;
 
     QCheckBox* onBox = nullptr; // second axis only
     QComboBox* inputBox = nullptr;

@@ -142,7 +142,8 @@ void CarpetPlot::drawCarpet(LineNames& names) {
             continue;
         const int lines = n[family], along = n[1 - family];
         const int every = (lines + maxLines - 1) / maxLines;
-        const char* stem = spec.engine->inputs[std::size_t(spec.axes[family].input)].stem;
+        const QString symbol =
+            symbolText(spec.engine->inputs[std::size_t(spec.axes[family].input)].caption);
         QVector<int> chosen; // every `every`-th line, and the last
         for (int line = 0; line < lines; line += every)
             chosen << line;
@@ -155,7 +156,7 @@ void CarpetPlot::drawCarpet(LineNames& names) {
             for (int s = 0; s < along; ++s)
                 points[s] = family == 0 ? line * n[1] + s : s * n[1] + line;
             const QString name = QStringLiteral("%1 = %2").arg(
-                QLatin1String(stem), QString::number(spec.axes[family].at(line), 'g', 6));
+                symbol, QString::number(spec.axes[family].at(line), 'g', 6));
             const auto [first, last] = drawLine(points, family, name);
             const bool labelled = k % labelEvery == 0 || k + 1 == chosen.size();
             if (!labelled || first < 0)
@@ -173,8 +174,8 @@ void CarpetPlot::drawCarpet(LineNames& names) {
         if (drawn[family])
             legend << tr("%1: lines of constant %2")
                           .arg(family == 0 ? tr("blue") : tr("red"),
-                               QLatin1String(
-                                   spec.engine->inputs[std::size_t(spec.axes[family].input)].stem));
+                               symbolText(spec.engine->inputs[std::size_t(spec.axes[family].input)]
+                                              .caption));
     plotLayout()->insertRow(0);
     plotLayout()->addElement(0, 0, new QCPTextElement(this, legend.join(QStringLiteral("; "))));
 }

@@ -1,6 +1,7 @@
 #include "gui/enginetabcontroller.h"
 
 #include "cycle/inputs.h"
+#include "gui/inputhistory.h"
 #include "gui/resultfield.h"
 #include "gui/stationchart.h"
 #include "gui/windowtr.h"
@@ -16,7 +17,30 @@ EngineTabController::EngineTabController(const EngineTabWidgets& widgets, Calcul
                                          QObject* parent)
     : QObject(parent)
     , w(widgets)
-    , calculate(std::move(calculate)) {}
+    , calculate(std::move(calculate)) {
+    inputHistory = new InputHistory(
+        [this](int field, const QString& text) {
+            if (field < w.inputs.size())
+                w.inputs[field]->setText(text);
+        },
+        this);
+    recordTyping();
+}
+
+// Typing is a step of the history; the text before it is the one last shown,
+// whoever wrote it.
+void EngineTabController::recordTyping() {
+    shownTexts = inputTexts();
+    for (int i = 0; i < w.inputs.size(); ++i) {
+        QLineEdit* field = w.inputs[i];
+        inputHistory->watch(field);
+        connect(field, &QLineEdit::textEdited, this,
+                [this, i](const QString& text) { inputHistory->typed(i, shownTexts[i], text); });
+        connect(field, &QLineEdit::textChanged, this,
+                [this, i](const QString& text) { shownTexts[i] = text; });
+        connect(field, &QLineEdit::editingFinished, inputHistory, &InputHistory::endTyping);
+    }
+}
 
 void EngineTabController::run() {
     last = calculate(engine(), inputTexts());
@@ -45,12 +69,22 @@ void EngineTabController::clear() {
     QStringList zeros;
     for (int i = 0; i < w.inputs.size(); ++i)
         zeros << QStringLiteral("0.0");
-    setInputTexts(zeros);
+    setInputTexts(zeros, windowTr("Clear"));
 }
 
-void EngineTabController::setInputTexts(const QStringList& texts) {
-    for (int i = 0; i < w.inputs.size() && i < texts.size(); ++i)
-        w.inputs[i]->setText(texts[i]);
+void EngineTabController::resetToDefaults() {
+    QStringList defaults;
+    for (const InputField& f : engine().inputs)
+        defaults << windowTr(f.defaultText);
+    setInputTexts(defaults, windowTr("Reset to defaults"));
+}
+
+void EngineTabController::setInputTexts(const QStringList& texts, const QString& step) {
+    const QStringList before = inputTexts();
+    QStringList after = before;
+    for (int i = 0; i < after.size() && i < texts.size(); ++i)
+        after[i] = texts[i];
+    inputHistory->change(step.isEmpty() ? windowTr("Inputs") : step, before, after);
 }
 
 QStringList EngineTabController::inputTexts() const {
@@ -71,7 +105,7 @@ void EngineTabController::putBack(const QList<double>& inputs) {
     QStringList texts;
     for (const double v : inputs)
         texts << inputText(v);
-    setInputTexts(texts);
+    setInputTexts(texts, windowTr("Study point"));
 }
 
 namespace {

@@ -23,6 +23,8 @@ struct TabRun {
 // One engine tab: its Run (the window's calculation frame, then the result
 // fields and the station chart), Clear, the switches that show the window's
 // flags, and its inputs.
+class InputHistory;
+
 class EngineTabController : public QObject {
     Q_OBJECT
 
@@ -40,15 +42,19 @@ public:
     void run();
     // The tab's last Run, or null before its first.
     const TabRun* lastRun() const { return last ? &*last : nullptr; }
-    void clear(); // every input to "0.0"
+    void clear();           // every input to "0.0"
+    void resetToDefaults(); // every input to its default text
     QStringList inputTexts() const;
     // The inputs as the input check reads them.
     QList<double> inputValues() const;
     // New inputs typed into the fields, as a person would read them; no Run.
     void putBack(const QList<double>& inputs);
     // The fields' texts as given (one per input, in order; missing ones stay);
-    // every change of the inputs that is not typing goes through here. No Run.
-    void setInputTexts(const QStringList& texts);
+    // every change of the inputs that is not typing goes through here, as a
+    // step of the tab's history named `step` ("Inputs" when empty). No Run.
+    void setInputTexts(const QStringList& texts, const QString& step = QString());
+    // The changes of the inputs, typing included, for Undo and Redo.
+    InputHistory* history() const { return inputHistory; }
     // The switches of the flags that the engine reads show their values; a
     // lone switch of a flag that it does not read stays checked.
     void showFlags(EngineFlags flags);
@@ -59,8 +65,11 @@ signals:
 
 private:
     void showResults(const CalcState& s);
+    void recordTyping();
 
     EngineTabWidgets w;
     Calculate calculate;
     std::optional<TabRun> last;
+    InputHistory* inputHistory = nullptr;
+    QStringList shownTexts; // the fields' texts before the change under way
 };

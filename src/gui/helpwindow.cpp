@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QResizeEvent>
 #include <QUrl>
 
 QString installedHelpDir(const QString& appDir) {
@@ -26,15 +27,19 @@ QString findHelpIndex(const QString& workingDir, const QString& appDir,
     return QString();
 }
 
-HelpWindow::HelpWindow(QWidget* parent)
+HelpWindow::HelpWindow(QWidget* parent, const QString& page)
     : QDialog(parent)
     , ui(std::make_unique<Ui_HelpWindow>()) {
     ui->setupUi(this);
 
     const QString appDir = QCoreApplication::applicationDirPath();
     const QString index = findHelpIndex(QDir::currentPath(), appDir, installedHelpDir(appDir));
-    if (!index.isEmpty())
+    if (!index.isEmpty()) {
         ui->textBrowser->setSource(QUrl::fromLocalFile(index));
+        const QFileInfo pageFile(QFileInfo(index).dir(), page);
+        if (!page.isEmpty() && pageFile.isFile())
+            ui->textBrowser->setSource(QUrl::fromLocalFile(pageFile.absoluteFilePath()));
+    }
 
     connect(ui->pushButton_home, &QPushButton::clicked, ui->textBrowser, &QTextBrowser::home);
     connect(ui->pushButton_forward, &QPushButton::clicked, ui->textBrowser, &QTextBrowser::forward);
@@ -43,3 +48,10 @@ HelpWindow::HelpWindow(QWidget* parent)
 }
 
 HelpWindow::~HelpWindow() = default;
+
+// The browser keeps its margins to the window's right and bottom edges, as
+// the window opens (769 x 525, the browser at 10, 40, 741 x 471).
+void HelpWindow::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    ui->textBrowser->setGeometry(10, 40, qMax(100, width() - 28), qMax(100, height() - 54));
+}

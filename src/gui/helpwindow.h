@@ -17,13 +17,18 @@ QString findHelpIndex(const QString& workingDir, const QString& appDir,
                       const QString& installedDir);
 
 // A small browser on the help pages, with Home, Back and Forward. It opens
-// on the entry page, or empty without a word when there are no pages.
+// on the entry page, or empty without a word when there are no pages; given
+// a page beside it (an engine's), on that page, with the entry page one step
+// back. The browser grows with the window.
 class HelpWindow : public QDialog {
     Q_OBJECT
 
 public:
-    explicit HelpWindow(QWidget* parent = nullptr);
+    explicit HelpWindow(QWidget* parent = nullptr, const QString& page = QString());
     ~HelpWindow() override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     std::unique_ptr<Ui_HelpWindow> ui;

@@ -5,10 +5,14 @@
 #include "gui/enginetabcontroller.h"
 #include "gui/helpwindow.h"
 #include "gui/inputcheck.h"
+#include "gui/inputhistory.h"
+#include "gui/numbervalidator.h"
 #include "gui/reportfilecommands.h"
 #include "gui/studywindow.h"
+#include "gui/tabcommands.h"
 #include "gui/ui_mainwindow.h"
 #include "gui/windowprinter.h"
+#include "gui/windowtr.h"
 #include "models/enthalpy.h"
 #include "models/gdf.h"
 #include "models/inlet.h"
@@ -16,7 +20,6 @@
 #include "outputs/report.h"
 
 #include <QApplication>
-#include <QDoubleValidator>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -37,22 +40,20 @@ MainWindow::MainWindow(QWidget* parent)
     createControllers();
     reportFile = new ReportFileCommands(this, fileName,
                                         [this] { return reportText(state, engineType).toUtf8(); });
+    new TabCommands(this, *ui, controllers);
     addToolsMenu();
 }
 
 MainWindow::~MainWindow() = default;
 
 // Non-negative numbers with up to five decimals; larger values such as 1400
-// stay typeable, as the notation is scientific. The C locale keeps "." the
-// decimal point everywhere, as the default texts and the conversion assume.
+// stay typeable, as the notation is scientific. The decimal point is "."
+// everywhere, as the default texts and the conversion assume.
 void MainWindow::installValidators() {
     for (const EngineTabWidgets& tab : ui->tabs) {
         for (std::size_t i = 0; i < tab.engine->inputs.size(); ++i) {
-            if (!tab.engine->inputs[i].validated)
-                continue;
-            auto* validator = new QDoubleValidator(0.0, 100.0, 5, this);
-            validator->setLocale(QLocale::c());
-            tab.inputs[int(i)]->setValidator(validator);
+            if (tab.engine->inputs[i].validated)
+                tab.inputs[int(i)]->setValidator(new NumberValidator(0.0, 100.0, 5, this));
         }
     }
 }
@@ -222,6 +223,12 @@ void MainWindow::setConvergingNozzle(bool converging) {
     showSwitches();
 }
 
+void MainWindow::setFlags(EngineFlags newFlags) {
+    subsonicInlet = newFlags.subsonicInlet;
+    convergingNozzle = newFlags.convergingNozzle;
+    showSwitches();
+}
+
 // The flags are one pair for the whole window: every tab whose calculation
 // reads a flag shows its current value.
 void MainWindow::showSwitches() {
@@ -350,21 +357,31 @@ void MainWindow::openStudy() {
             [this, engine](const QList<double>& inputs, bool subsonic, bool converging) {
                 putBackPoint(*engine, inputs, {subsonic, converging});
             });
+    connect(study, &StudyWindow::takeInputsRequested, this, [this, engine, study] {
+        study->setBase(controllers.at(std::size_t(engineIndex(*engine)))->inputValues(), flags());
+    });
     study->show();
 }
 
-// The point's inputs become the tab's texts and its flags the window's; the
-// state, results and chart change only when the user presses Run.
+// The point's inputs become the tab's texts and its flags the window's, one
+// step that Undo takes back whole; the state, results and chart change only
+// when the user presses Run.
 void MainWindow::putBackPoint(const Engine& engine, const QList<double>& inputs,
                               EngineFlags pointFlags) {
     const int tab = engineIndex(engine);
     if (tab < 0 || tab >= int(controllers.size()))
         return;
-    controllers[std::size_t(tab)]->putBack(inputs);
-    if (engine.readsSubsonicInlet && pointFlags.subsonicInlet != subsonicInlet)
-        setSubsonicInlet(pointFlags.subsonicInlet);
-    if (engine.readsConvergingNozzle && pointFlags.convergingNozzle != convergingNozzle)
-        setConvergingNozzle(pointFlags.convergingNozzle);
+    EngineTabController* controller = controllers[std::size_t(tab)];
+    InputHistory* history = controller->history();
+    history->beginStep(windowTr("Study point"));
+    controller->putBack(inputs);
+    EngineFlags newFlags = flags();
+    if (engine.readsSubsonicInlet)
+        newFlags.subsonicInlet = pointFlags.subsonicInlet;
+    if (engine.readsConvergingNozzle)
+        newFlags.convergingNozzle = pointFlags.convergingNozzle;
+    history->changeFlags(flags(), newFlags, [this](EngineFlags f) { setFlags(f); });
+    history->endStep();
     ui->jet_engine->setCurrentIndex(tab);
     raise();
     activateWindow();

@@ -131,6 +131,7 @@ private:
     EngineTabController* tabWithButton(const char* buttonName) const;
     void setSubsonicInlet(bool subsonic);
     void setConvergingNozzle(bool converging);
+    void setFlags(EngineFlags newFlags);
     void showSwitches();
     void addToolsMenu();
     void putBackPoint(const Engine& engine, const QList<double>& inputs, EngineFlags pointFlags);

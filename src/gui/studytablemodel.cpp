@@ -1,8 +1,9 @@
 #include "gui/studytablemodel.h"
 
-#include "outputs/csvtable.h"
+#include "gui/studytext.h"
 #include "outputs/numbertext.h"
 
+#include <QCoreApplication>
 #include <QFont>
 
 namespace {
@@ -54,18 +55,32 @@ QVariant StudyTableModel::headerData(int section, Qt::Orientation orientation, i
         return {};
     if (role == Qt::FontRole && orientation == Qt::Horizontal && isVaried(section))
         return boldFont();
-    if (role != Qt::DisplayRole)
-        return {};
     if (orientation == Qt::Vertical)
-        return section + 1;
+        return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
+        return {};
+    // The symbol and unit as the window writes them; the meaning and the
+    // internal name, that of the CSV header, in the tooltip.
     const Engine& engine = *results->spec().engine;
-    if (section < inputCount())
-        return columnName(engine.inputs[std::size_t(section)].stem,
-                          engine.inputs[std::size_t(section)].caption);
+    const auto name = [role](const char* stem, const char* caption, const char* tooltip) {
+        if (role == Qt::ToolTipRole)
+            return quantityTip(stem, tooltip);
+        const QString unit = unitOfCaption(caption);
+        return unit.isEmpty() ? symbolText(caption)
+                              : symbolText(caption) + QStringLiteral(", ") + unit;
+    };
+    if (section < inputCount()) {
+        const InputField& f = engine.inputs[std::size_t(section)];
+        return name(f.stem, f.caption, f.tooltip);
+    }
     const int r = section - inputCount();
-    if (r < results->columns().size())
-        return columnName(results->columns()[r]->stem, results->columns()[r]->caption);
-    return QStringLiteral("messages");
+    if (r < results->columns().size()) {
+        const ResultField& f = *results->columns()[r];
+        return name(f.stem, f.caption, f.tooltip);
+    }
+    return QCoreApplication::translate("StudyWindow", role == Qt::DisplayRole
+                                                          ? "messages"
+                                                          : "Inputs out of their accepted ranges");
 }
 
 bool StudyTableModel::isVaried(int column) const {

@@ -8,19 +8,56 @@
 namespace {
 
 // The field tooltips are translated in the main window's context, where they show first.
-QString tooltipText(const char* tooltip) {
-    QString text = QCoreApplication::translate("MainWindow", tooltip);
+QString meaning(const char* tooltip) {
+    return QCoreApplication::translate("MainWindow", tooltip);
+}
+
+QString capitalized(QString text) {
     if (!text.isEmpty())
         text[0] = text[0].toUpper();
     return text;
 }
 
+// The caption before its unit, translated as the window shows it.
+QString symbolPart(const char* caption) {
+    QString symbol = QCoreApplication::translate("MainWindow", caption);
+    const int comma = symbol.lastIndexOf(QLatin1String(", "));
+    if (comma >= 0)
+        symbol.truncate(comma);
+    return symbol.simplified();
+}
+
+const InputField& variedInput(const StudyResults& results, int axis) {
+    return results.spec().engine->inputs[std::size_t(results.spec().axes[axis].input)];
+}
+
 } // namespace
 
-QString quantityName(const char* stem, const char* caption, const char* tooltip) {
+QString symbolText(const char* caption) {
+    return symbolPart(caption);
+}
+
+QString symbolHtml(const char* caption) {
+    const QString symbol = symbolPart(caption);
+    const int underscore = symbol.indexOf(QLatin1Char('_'));
+    if (underscore < 0)
+        return symbol.toHtmlEscaped();
+    return symbol.left(underscore).toHtmlEscaped() + QStringLiteral("<sub>") +
+           symbol.mid(underscore + 1).toHtmlEscaped() + QStringLiteral("</sub>");
+}
+
+QString quantityName(const char* caption, const char* tooltip) {
+    const QString symbol = symbolPart(caption);
+    const QString what = meaning(tooltip).simplified();
+    QString name = symbol.compare(what, Qt::CaseInsensitive) == 0 || what.isEmpty()
+                       ? symbol
+                       : symbol + QStringLiteral(" — ") + what;
     const QString unit = unitOfCaption(caption);
-    const QString name = tooltipText(tooltip) + QLatin1Char(' ') + QLatin1String(stem);
     return unit.isEmpty() ? name : name + QStringLiteral(", ") + unit;
+}
+
+QString quantityTip(const char* stem, const char* tooltip) {
+    return QStringLiteral("%1 (%2)").arg(capitalized(meaning(tooltip)), QLatin1String(stem));
 }
 
 int quantityCount(const StudyResults& results) {
@@ -34,13 +71,18 @@ double quantity(const StudyResults& results, int point, int q) {
 
 QString quantityLabel(const StudyResults& results, int q) {
     const int varied = int(results.spec().axes.size());
-    if (q < varied) {
-        const InputField& f =
-            results.spec().engine->inputs[std::size_t(results.spec().axes[q].input)];
-        return quantityName(f.stem, f.caption, f.tooltip);
-    }
+    if (q < varied)
+        return quantityName(variedInput(results, q).caption, variedInput(results, q).tooltip);
     const ResultField& f = *results.columns()[q - varied];
-    return quantityName(f.stem, f.caption, f.tooltip);
+    return quantityName(f.caption, f.tooltip);
+}
+
+QString quantityToolTip(const StudyResults& results, int q) {
+    const int varied = int(results.spec().axes.size());
+    if (q < varied)
+        return quantityTip(variedInput(results, q).stem, variedInput(results, q).tooltip);
+    const ResultField& f = *results.columns()[q - varied];
+    return quantityTip(f.stem, f.tooltip);
 }
 
 QString pointHtml(const StudyResults& results, int point) {
@@ -49,12 +91,17 @@ QString pointHtml(const StudyResults& results, int point) {
                        .arg(point + 1)
                        .arg(results.pointCount());
     html += QStringLiteral("<table cellspacing=\"0\" cellpadding=\"2\">");
-    const auto row = [&html](const QString& name, const QString& value, const QString& unit,
-                             bool bold) {
+    // Symbol, value and unit; the meaning and the internal name in the
+    // symbol's tooltip (a column of meanings would not fit beside the plot).
+    const auto row = [&html](const char* stem, const char* caption, const char* tooltip,
+                             const QString& value, bool bold) {
         const QString open = bold ? QStringLiteral("<b>") : QString();
         const QString close = bold ? QStringLiteral("</b>") : QString();
-        html += QStringLiteral("<tr><td>%1%2%3</td><td align=\"right\">%1%4%3</td><td>%5</td></tr>")
-                    .arg(open, name.toHtmlEscaped(), close, value, unit.toHtmlEscaped());
+        html += QStringLiteral("<tr><td><span title=\"%6\">%1%2%3</span></td>"
+                               "<td align=\"right\">%1%4%3</td><td>%5</td></tr>")
+                    .arg(open, symbolHtml(caption), close, value,
+                         unitOfCaption(caption).toHtmlEscaped(),
+                         quantityTip(stem, tooltip).toHtmlEscaped());
     };
     html += QStringLiteral("<tr><td colspan=\"3\"><i>%1</i></td></tr>")
                 .arg(QCoreApplication::translate("StudyWindow", "Inputs"));
@@ -63,15 +110,14 @@ QString pointHtml(const StudyResults& results, int point) {
         bool varied = false;
         for (const StudyAxis& a : spec.axes)
             varied = varied || a.input == int(i);
-        row(QLatin1String(f.stem), inputText(results.inputAt(point, int(i))),
-            unitOfCaption(f.caption), varied);
+        row(f.stem, f.caption, f.tooltip, inputText(results.inputAt(point, int(i))), varied);
     }
     html += QStringLiteral("<tr><td colspan=\"3\"><i>%1</i></td></tr>")
                 .arg(QCoreApplication::translate("StudyWindow", "Results"));
     for (int r = 0; r < results.columns().size(); ++r) {
         const ResultField& f = *results.columns()[r];
-        row(QLatin1String(f.stem), resultText(results.result(point, r), f.format, f.precision, 0),
-            unitOfCaption(f.caption), false);
+        row(f.stem, f.caption, f.tooltip,
+            resultText(results.result(point, r), f.format, f.precision, 0), false);
     }
     html += QStringLiteral("</table>");
     const QStringList messages = results.messages(point);

@@ -8,13 +8,21 @@
 // varied inputs first, in axis order, then every result column; the window's
 // choices and the plot count them alike.
 
-// "Pressure ratio of compressor pik", with ", unit" where there is one.
-QString quantityName(const char* stem, const char* caption, const char* tooltip);
+// A quantity as the window's caption writes it, without the unit: "π_c",
+// "P_sp", "Altitude"; in HTML with the subscript set low.
+QString symbolText(const char* caption);
+QString symbolHtml(const char* caption);
+// The symbol with its meaning and unit: "P_sp — specific thrust, N*s/kg";
+// "Altitude, m" where the caption is the meaning itself.
+QString quantityName(const char* caption, const char* tooltip);
+// The meaning with the internal name, for a tooltip: "Specific thrust (Pud)".
+QString quantityTip(const char* stem, const char* tooltip);
 
 int quantityCount(const StudyResults& results);
 // The value of quantity q at a point.
 double quantity(const StudyResults& results, int point, int q);
 QString quantityLabel(const StudyResults& results, int q);
+QString quantityToolTip(const StudyResults& results, int q);
 
 // One point in full for the point view: every input (the varied ones in
 // bold) and every result with its unit, then the point's range messages.

@@ -2,6 +2,7 @@
 
 #include "cycle/inputs.h"
 #include "gui/axiseditor.h"
+#include "gui/backgroundtext.h"
 #include "gui/carpetplot.h"
 #include "gui/plotexport.h"
 #include "gui/studyrunner.h"
@@ -22,6 +23,8 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
@@ -48,34 +51,51 @@ StudyWindow::StudyWindow(const Engine& engine, const QList<double>& base, Engine
     setAxis(0, 2, 0, 0, 21);
     setAxis(1, 3, 0, 0, 5);
     setSecondAxis(true);
-    resize(1100, 800);
+    fitToScreen();
     compute();
 }
 
 // The runner cancels and waits for every worker it started.
 StudyWindow::~StudyWindow() = default;
 
-void StudyWindow::buildWidgets() {
-    auto* layout = new QVBoxLayout(this);
+// A comfortable size where the screen allows, else the screen's; on a
+// smaller screen (or a larger scale) the content scrolls.
+void StudyWindow::fitToScreen() {
+    const QWidget* over = parentWidget() ? parentWidget()->window() : nullptr;
+    const QScreen* screen = over ? QGuiApplication::screenAt(over->geometry().center()) : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    QSize size(1100, 800);
+    if (screen) // room for the frame and a panel
+        size = size.boundedTo(screen->availableGeometry().size() - QSize(16, 48));
+    resize(size);
+}
 
-    const auto flagText = [](bool on, const char* yes, const char* no) {
-        return on ? tr(yes) : tr(no);
-    };
-    QStringList options;
-    if (studied.readsSubsonicInlet)
-        options << flagText(flags.subsonicInlet, "subsonic inlet", "supersonic inlet");
-    if (studied.readsConvergingNozzle)
-        options << flagText(flags.convergingNozzle, "converging nozzle",
-                            "converging-diverging nozzle");
-    auto* intro =
-        new QLabel(tr("Base point: the inputs of the %1 tab%2. Every point is a Run of its own.")
-                       .arg(QCoreApplication::translate("MainWindow", studied.title),
-                            options.isEmpty()
-                                ? QString()
-                                : QStringLiteral(" (%1)").arg(options.join(QLatin1String(", ")))),
-                   this);
+void StudyWindow::buildWidgets() {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("studyScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* content = new QWidget(scroll);
+    auto* layout = new QVBoxLayout(content);
+    scroll->setWidget(content);
+    outer->addWidget(scroll);
+
+    auto* baseRow = new QHBoxLayout;
+    intro = new QLabel(this);
+    intro->setObjectName(QStringLiteral("base"));
     intro->setWordWrap(true);
-    layout->addWidget(intro);
+    baseRow->addWidget(intro, 1);
+    auto* takeInputs = new QPushButton(tr("Take inputs from the window"), this);
+    takeInputs->setObjectName(QStringLiteral("takeInputs"));
+    takeInputs->setToolTip(tr("Makes the tab's inputs and switches as they are now the base "
+                              "point, and computes the study again"));
+    connect(takeInputs, &QPushButton::clicked, this, &StudyWindow::takeInputsRequested);
+    baseRow->addWidget(takeInputs);
+    layout->addLayout(baseRow);
+    showBase();
 
     auto* group = new QGroupBox(tr("Varied inputs"), this);
     auto* groupLayout = new QVBoxLayout(group);
@@ -113,6 +133,7 @@ void StudyWindow::buildWidgets() {
     layout->addWidget(rangeReport);
 
     auto* pages = new QTabWidget(this);
+    pages->setMinimumHeight(300);
     layout->addWidget(pages, 1);
     pages->addTab(buildPlotPage(pages), tr("Plot"));
     pages->addTab(buildTablePage(pages), tr("Table"));
@@ -141,8 +162,11 @@ QWidget* StudyWindow::buildPlotPage(QWidget* parent) {
     connect(savePlotButton, &QPushButton::clicked, this, &StudyWindow::askPlotFile);
     choose->addWidget(savePlotButton);
     plotLayout->addLayout(choose);
-    for (QComboBox* box : {xBox, yBox})
+    for (QComboBox* box : {xBox, yBox}) {
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(16);
         connect(box, QOverload<int>::of(&QComboBox::activated), this, [this] { drawPlot(); });
+    }
 
     auto* split = new QSplitter(plotPage);
     plot = new CarpetPlot(split);
@@ -196,15 +220,48 @@ QWidget* StudyWindow::buildTablePage(QWidget* parent) {
     auto* exportButton = new QPushButton(tr("Export CSV..."), tablePage);
     exportButton->setObjectName(QStringLiteral("exportCsv"));
     connect(exportButton, &QPushButton::clicked, this, &StudyWindow::askCsvFile);
-    auto* copyButton = new QPushButton(tr("Copy"), tablePage);
+    copyButton = new QPushButton(tr("Copy"), tablePage);
     copyButton->setObjectName(QStringLiteral("copy"));
     copyButton->setToolTip(tr("Copies the table as tab-separated text, for spreadsheets"));
     connect(copyButton, &QPushButton::clicked, this, &StudyWindow::copyTable);
+    copier = new BackgroundText(this);
+    connect(copier, &BackgroundText::ready, this, [this](const QString& text) {
+        QApplication::clipboard()->setText(text);
+        copyButton->setText(tr("Copy"));
+        copyButton->setEnabled(true);
+        emit copied();
+    });
     tableButtons->addWidget(exportButton);
     tableButtons->addWidget(copyButton);
     tableButtons->addStretch(1);
     tableLayout->addLayout(tableButtons);
     return tablePage;
+}
+
+void StudyWindow::showBase() {
+    const auto flagText = [](bool on, const char* yes, const char* no) {
+        return on ? tr(yes) : tr(no);
+    };
+    QStringList options;
+    if (studied.readsSubsonicInlet)
+        options << flagText(flags.subsonicInlet, "subsonic inlet", "supersonic inlet");
+    if (studied.readsConvergingNozzle)
+        options << flagText(flags.convergingNozzle, "converging nozzle",
+                            "converging-diverging nozzle");
+    intro->setText(tr("Base point: the inputs of the %1 tab%2. Every point is a Run of its own.")
+                       .arg(QCoreApplication::translate("MainWindow", studied.title),
+                            options.isEmpty()
+                                ? QString()
+                                : QStringLiteral(" (%1)").arg(options.join(QLatin1String(", ")))));
+}
+
+void StudyWindow::setBase(const QList<double>& newBase, EngineFlags newFlags) {
+    base = newBase;
+    flags = newFlags;
+    for (AxisEditor* axis : axes)
+        axis->setBase(base);
+    showBase();
+    compute();
 }
 
 void StudyWindow::setAxis(int axis, int input, double from, double to, int steps) {
@@ -232,7 +289,7 @@ void StudyWindow::compute() {
         if (!parseNumber(axes[a]->fromText(), axis.from) ||
             !parseNumber(axes[a]->toText(), axis.to)) {
             status->setText(tr("The range of %1 needs two numbers.")
-                                .arg(QLatin1String(studied.inputs[std::size_t(axis.input)].stem)));
+                                .arg(symbolText(studied.inputs[std::size_t(axis.input)].caption)));
             return;
         }
         spec.axes << axis;
@@ -297,8 +354,10 @@ void StudyWindow::fillQuantityBoxes() {
     const int count = quantityCount(*shown);
     for (QComboBox* box : {xBox, yBox}) {
         box->clear();
-        for (int q = 0; q < count; ++q)
+        for (int q = 0; q < count; ++q) {
             box->addItem(quantityLabel(*shown, q), q);
+            box->setItemData(q, quantityToolTip(*shown, q), Qt::ToolTipRole);
+        }
     }
     const auto restore = [](QComboBox* box, const QString& text, int fallback) {
         const int i = box->findText(text);
@@ -354,8 +413,16 @@ bool StudyWindow::exportCsv(const QString& fileName) {
 }
 
 void StudyWindow::copyTable() {
-    if (shown)
-        QApplication::clipboard()->setText(shown->tabSeparated());
+    if (!shown || copier->isBusy())
+        return;
+    std::shared_ptr<const StudyResults> table = shown;
+    copyButton->setText(tr("Copying..."));
+    copyButton->setEnabled(false);
+    copier->start([table] { return table->tabSeparated(); });
+}
+
+bool StudyWindow::isCopying() const {
+    return copier->isBusy();
 }
 
 bool StudyWindow::savePlot(const QString& fileName, int dpi) {

@@ -9,6 +9,7 @@
 #include <memory>
 
 class AxisEditor;
+class BackgroundText;
 class CarpetPlot;
 class QComboBox;
 class QCustomPlot;
@@ -40,6 +41,9 @@ public:
     // The plot's quantities: the varied inputs first, then every result column.
     void setPlotQuantities(int x, int y);
 
+    // A new base point (the tab's inputs and the window's flags), computed at once.
+    void setBase(const QList<double>& base, EngineFlags flags);
+
     // Starts the study of the inputs shown; a study still running is cancelled.
     void compute();
     void cancel();
@@ -51,7 +55,10 @@ public:
 
     // Through a save file; a failure is shown in a message box and returns false.
     bool exportCsv(const QString& fileName);
+    // Puts the table on the clipboard, tab-separated; a large one is written
+    // in the background, and copied() tells when it is there.
     void copyTable();
+    bool isCopying() const;
     // PNG at `dpi` dots per inch, SVG or PDF, by the file's suffix.
     bool savePlot(const QString& fileName, int dpi = 150);
 
@@ -63,9 +70,15 @@ signals:
     void putBack(const QList<double>& inputs, bool subsonicInlet, bool convergingNozzle);
     // New results are on screen.
     void computed();
+    // The table is on the clipboard.
+    void copied();
+    // The user asks for the tab's inputs as they are now, as the base point.
+    void takeInputsRequested();
 
 private:
     void buildWidgets();
+    void showBase();
+    void fitToScreen();
     QWidget* buildPlotPage(QWidget* parent);
     QWidget* buildTablePage(QWidget* parent);
     void finishStudy(std::shared_ptr<const StudyResults> results, qint64 milliseconds);
@@ -78,9 +91,10 @@ private:
     void warnNotWritten(const QString& fileName, const QString& reason);
 
     const Engine& studied;
-    const QList<double> base;
-    const EngineFlags flags;
+    QList<double> base;
+    EngineFlags flags;
 
+    QLabel* intro = nullptr;
     AxisEditor* axes[2] = {nullptr, nullptr};
     QPushButton* computeButton = nullptr;
     QProgressBar* progress = nullptr;
@@ -93,6 +107,8 @@ private:
     QTextBrowser* pointView = nullptr;
     QPushButton* putBackButton = nullptr;
     QTableView* table = nullptr;
+    QPushButton* copyButton = nullptr;
+    BackgroundText* copier = nullptr;
     StudyTableModel* model = nullptr;
     QTimer* progressTimer = nullptr;
     StudyRunner* runner = nullptr;

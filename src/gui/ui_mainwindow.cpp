@@ -140,7 +140,9 @@ QLabel* makeOptionRow(QWidget* group, const OptionRow& row, QRadioButton* (&butt
 
 // Runs a tab when Enter is pressed in one of its input fields, by clicking its
 // Run button. The fields' validators let a value such as 1400 be typed that
-// they do not accept as final, so returnPressed alone would miss it.
+// they do not accept as final, so returnPressed alone would miss it. A held
+// Enter runs once: its repeats close the Run's message boxes one after
+// another, and those left over once the last box is gone must not run again.
 class RunOnEnter : public QObject {
     Q_OBJECT
 
@@ -155,7 +157,8 @@ protected:
             const auto* key = static_cast<QKeyEvent*>(event);
             if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
                 !(key->modifiers() & ~Qt::KeypadModifier)) {
-                run->click();
+                if (!key->isAutoRepeat())
+                    run->click();
                 return true;
             }
         }
@@ -366,6 +369,8 @@ EngineTabWidgets buildEngineTab(const Engine& engine, const TabLayout& layout) {
                                 QRect(at, QSize(rowWidth, rowHeight)));
         if (f.maxLength > 0)
             row.field->setMaxLength(f.maxLength);
+        // A result is the Run's, not the user's: selectable and copyable only.
+        row.field->setReadOnly(true);
         w.resultCaptions[i] = row.caption;
         w.results[i] = row.field;
     };
@@ -462,6 +467,14 @@ void Ui_MainWindow::retranslateUi(QMainWindow* MainWindow) {
     toolBar->setWindowTitle(windowTr("toolBar"));
 }
 
+void showSupportLink(QLabel* link, const QString& url) {
+    link->setText(QStringLiteral("<html><head/><body><p><a href=\"%1\"><span style=\" "
+                                 "text-decoration: underline; color:#0000ff;\">%2</span></a>"
+                                 "</p></body></html>")
+                      .arg(url.toHtmlEscaped(), windowTr("Support project").toHtmlEscaped()));
+    link->setHidden(url.isEmpty());
+}
+
 void retranslateTab(EngineTabWidgets& w) {
     const Engine& engine = *w.engine;
     const TabLayout& layout = *w.layout;
@@ -502,11 +515,7 @@ void retranslateTab(EngineTabWidgets& w) {
             w.nozzleButtons[b]->setText(windowTr(layout.nozzle.buttons[b].text));
     }
 
-    w.link->setText(QStringLiteral("<html><head/><body><p><a href=\"%1\"><span style=\" "
-                                   "text-decoration: underline; color:#0000ff;\">%2</span></a>"
-                                   "</p></body></html>")
-                        .arg(QStringLiteral(PYRMOX_SUPPORT_URL).toHtmlEscaped(),
-                             windowTr("Support project").toHtmlEscaped()));
+    showSupportLink(w.link, QStringLiteral(PYRMOX_SUPPORT_URL));
 
     QVector<QString> stations;
     for (const Station& station : engine.stations)

@@ -85,3 +85,5 @@ private:
 // texts (retranslateTab sets them).
 EngineTabWidgets buildEngineTab(const Engine& engine, const TabLayout& layout);
 void retranslateTab(EngineTabWidgets& w);
+// The "Support project" link to the build's address; hidden when it has none.
+void showSupportLink(QLabel* link, const QString& url);
