@@ -13,6 +13,30 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <csignal>
+#include <sys/resource.h>
+
+// Caps the size of files this process writes, as a full disk would, for the
+// life of the object.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit limit = saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        savedHandler = std::signal(SIGXFSZ, SIG_IGN); // fail the write, not the process
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, savedHandler);
+    }
+
+private:
+    rlimit saved{};
+    void (*savedHandler)(int) = nullptr;
+};
+
 using Texts = QMap<QString, QString>; // object name -> text
 
 // The widget layout of an engine's tab.

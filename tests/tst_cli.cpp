@@ -5,6 +5,7 @@
 #include "outputs/report.h"
 #include "testsupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -13,7 +14,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <cstdio>
+#include <unistd.h>
 
 // The command-line runner: the same results as the window, sweeps, the
 // report, and every kind of bad command line.
@@ -173,6 +176,7 @@ private slots:
             cli({"turbojet", "--report", dir.filePath("no/such/folder/run.pmx")});
         QCOMPARE(unwritable.status, 1);
         QVERIFY(unwritable.err.contains("could not write the report"));
+        QVERIFY2(unwritable.out.isEmpty(), qPrintable(unwritable.out)); // refused before the run
     }
 
     void outOfRangeGoesOn() {
@@ -222,15 +226,158 @@ private slots:
         QTest::newRow("unknown option")
             << QStringList{"turbojet", "--supersonic"} << "did you mean '--supersonic-inlet'?";
         QTest::newRow("list of nothing") << QStringList{"--list", "jet"} << "unknown engine";
+        QTest::newRow("underflow") << QStringList{"turbojet", "Mp=1e-400"} << "too close to 0";
+        QTest::newRow("underflow without an exponent")
+            << QStringList{"turbojet", "Mp=0." + QString(400, '0') + "1"} << "too close to 0";
+        QTest::newRow("sweep end underflows")
+            << QStringList{"turbojet", "--sweep", "Mp=0:-1e-999:3"}
+            << "TO '-1e-999': too close to 0";
+        QTest::newRow("overflow without an exponent")
+            << QStringList{"turbojet", "H=1" + QString(400, '0')} << "beyond the largest number";
+        QTest::newRow("input given twice") << QStringList{"turbojet", "H=1000", "Mp=0.5", "H=2000"}
+                                           << "H is given twice (H=1000 and H=2000)";
+        QTest::newRow("swept input also given")
+            << QStringList{"turbojet", "Mp=0.5", "--sweep", "Mp=0:1:3"}
+            << "Mp is both given (Mp=0.5) and swept";
+        QTest::newRow("an option for the report's file")
+            << QStringList{"turbojet", "--report", "--help"}
+            << "--report needs a file name, not the option '--help'";
+        QTest::newRow("an option for the format")
+            << QStringList{"turbojet", "--format", "--version"}
+            << "--format needs text, csv or json";
+        QTest::newRow("report without a file")
+            << QStringList{"turbojet", "--report"} << "--report needs a file name";
+        QTest::newRow("report of an empty name")
+            << QStringList{"turbojet", "--report="} << "--report needs a file name";
+        QTest::newRow("two reports")
+            << QStringList{"turbojet", "--report", "a.pmx", "--report=b.pmx"}
+            << "--report is given twice";
+        QTest::newRow("two formats")
+            << QStringList{"turbojet", "--format", "csv", "--format", "json"}
+            << "--format is given twice";
+        QTest::newRow("list without an engine")
+            << QStringList{"--list"} << "--list needs an engine: turbojet, turbojet-ab";
+        QTest::newRow("list of an empty name")
+            << QStringList{"--list="} << "--list needs an engine: turbojet, turbojet-ab";
+        QTest::newRow("list, then an input")
+            << QStringList{"--list", "turbojet", "H=5"} << "'H=5' is left over";
+        QTest::newRow("list, then an engine")
+            << QStringList{"--list", "turbojet", "turbofan"} << "'turbofan' is left over";
+        QTest::newRow("list, then an option")
+            << QStringList{"--list=turbojet", "--report", "a.pmx"} << "'--report' is left over";
+        QTest::newRow("two lists")
+            << QStringList{"--list", "turbojet", "--list", "turbofan"} << "--list is given twice";
     }
 
+    // Each stops with status 2 before anything is written, on standard
+    // output or as a file.
     void badCommandLines() {
         QFETCH(QStringList, arguments);
         QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString current = QDir::currentPath();
+        QDir::setCurrent(dir.path());
         const Output o = cli(arguments);
+        QDir::setCurrent(current);
         QCOMPARE(o.status, 2);
         QVERIFY2(o.err.contains(message), qPrintable(o.err));
+        QVERIFY2(o.err.endsWith("(see --help)\n"), qPrintable(o.err));
         QVERIFY2(o.out.isEmpty(), qPrintable(o.out)); // nothing half-written
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList());
+    }
+
+    // The inputs of a sweep: both ends exactly as given, steps exact where
+    // the span allows, and no overflow across the widest span.
+    void sweepPoints_data() {
+        QTest::addColumn<QString>("sweep");
+        QTest::addColumn<QList<double>>("values");
+        QTest::newRow("downwards") << "Mp=0.7:0.1:2" << QList<double>{0.7, 0.1};
+        QTest::newRow("ends of an uneven step")
+            << "Mp=0.1:0.7:7" << QList<double>{0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7};
+        QTest::newRow("whole steps")
+            << "H=0:11000:12"
+            << QList<double>{0, 1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000, 11000};
+        QTest::newRow("widest span") << "H=-1e308:1e308:3" << QList<double>{-1e308, 0, 1e308};
+        QTest::newRow("widest span downwards")
+            << "H=1.7e308:-1.7e308:5" << QList<double>{1.7e308, 0.85e308, 0, -0.85e308, -1.7e308};
+        QTest::newRow("one point") << "Gv=50:90:1" << QList<double>{50};
+    }
+
+    void sweepPoints() {
+        QFETCH(QString, sweep);
+        QFETCH(QList<double>, values);
+        const Output o = cli({"turbojet", "--format", "json", "--sweep", sweep});
+        QCOMPARE(o.status, 0);
+        const QString name = sweep.section('=', 0, 0);
+        QList<double> got;
+        for (const QString& line : lines(o.out))
+            got << QJsonDocument::fromJson(line.toUtf8())["inputs"][name].toDouble(-1);
+        QCOMPARE(got.size(), values.size());
+        for (int i = 0; i < got.size(); ++i) {
+            const bool end = i == 0 || i + 1 == got.size();
+            QVERIFY2(end ? got[i] == values[i]
+                         : qFuzzyCompare(got[i], values[i]) || got[i] == values[i],
+                     qPrintable(
+                         QString("%1: %2, not %3").arg(i).arg(got[i], 0, 'g', 17).arg(values[i])));
+        }
+    }
+
+    // Altitude, Mach number and cooling-air fraction below 0 get the
+    // message their ranges print; the run goes on.
+    void lowerBounds_data() {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("altitude") << "H=-1"
+                                  << "Altitude is out of range (0 < H < 25000)!";
+        QTest::newRow("Mach number") << "Mp=-1e308"
+                                     << "Flying speed is out of range (0 < Mp < 3)!";
+        QTest::newRow("cooling air")
+            << "deltaotb=-0.01"
+            << "Air fraction for turbine cooling is out of range (0 < delta < 0.1)!";
+        QTest::newRow("on the bound") << "Mp=0" << QString();
+    }
+
+    void lowerBounds() {
+        QFETCH(QString, input);
+        QFETCH(QString, message);
+        const Output o = cli({"turbofan", input, "--format", "csv"});
+        QCOMPARE(o.status, 0);
+        QCOMPARE(o.err.trimmed(), message);
+        QCOMPARE(lines(o.out).size(), 2);
+    }
+
+    // Standard output that takes nothing (a full disk here): every kind of
+    // output says so and gives status 1, and the report is not written.
+    void outputFails_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("help") << QStringList{"--help"};
+        QTest::newRow("version") << QStringList{"--version"};
+        QTest::newRow("list") << QStringList{"--list", "turboprop"};
+        QTest::newRow("one run") << QStringList{"turbojet"};
+        QTest::newRow("sweep") << QStringList{"turbojet", "--format=csv", "--sweep",
+                                              "H=0:9000:400"};
+    }
+
+    void outputFails() {
+        QFETCH(QStringList, arguments);
+        QTemporaryDir dir;
+        const QString report = dir.filePath("run.pmx");
+        const bool runs = !arguments.first().startsWith("--");
+        if (runs)
+            arguments << "--report" << report;
+        std::FILE* full = std::fopen("/dev/full", "w");
+        QVERIFY(full);
+        std::FILE* err = std::tmpfile();
+        const int status = runCommandLine(arguments, full, err);
+        std::fclose(full);
+        const QString message = readAll(err);
+        QCOMPARE(status, 1);
+        QVERIFY2(message.contains("could not write to standard output: " + qt_error_string(ENOSPC)),
+                 qPrintable(message));
+        QVERIFY(!QFile::exists(report));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList());
     }
 
     void listShowsDefaultsAndRanges() {
@@ -239,8 +386,9 @@ private slots:
         const QStringList rows = lines(o.out);
         QCOMPARE(rows.size(), 2 + 15);
         QVERIFY(rows[2].startsWith("H "));
-        QVERIFY(rows[2].contains("up to 25000"));
+        QVERIFY(rows[2].contains(" 0 to 25000 "));
         QVERIFY(rows.filter(QRegularExpression("^Tf +1700 +K +200 to 3000")).size() == 1);
+        QCOMPARE(cli({"--list=turbojet-ab"}).out, o.out);
     }
 
     // The program itself, as a user starts it.
@@ -258,6 +406,71 @@ private slots:
         p.start(QStringLiteral(PYRMOX_CLI), {"jet"});
         QVERIFY(p.waitForFinished(10000));
         QCOMPARE(p.exitCode(), 2);
+    }
+
+    // The program as a user starts it, when what it writes fails: it stops at
+    // once with status 1 and says what and why, and an earlier report stays
+    // byte for byte. In the scripts RUN runs the program and prints its
+    // status; USER_RUN does so as a user other than root.
+    void theProgramWhenWritesFail_data() {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message"); // {dir}: the working directory
+
+        // Ten thousand million points: hours of work, if the program went on.
+        const QStringList endless{"turbojet",         "--format", "csv",          "--sweep",
+                                  "H=0:20000:100000", "--sweep",  "Mp=0:2:100000"};
+        const QString output = "could not write to standard output: ";
+        QTest::newRow("results to a full disk")
+            << "RUN > /dev/full" << endless << output + qt_error_string(ENOSPC);
+        QTest::newRow("results over a file-size limit")
+            << "ulimit -f 8; RUN > results.csv" << endless << output + qt_error_string(EFBIG);
+        QTest::newRow("results into a closed pipe, SIGPIPE ignored")
+            << "trap '' PIPE; RUN | true" << endless << output + qt_error_string(EPIPE);
+        QTest::newRow("report over a file-size limit")
+            << "ulimit -f 1; RUN" << QStringList{"turbofan", "--report", "report.pmx"}
+            << "could not write the report report.pmx: " + qt_error_string(EFBIG);
+        QTest::newRow("report into a named pipe")
+            << "mkfifo pipe.pmx; RUN" << QStringList{"turbojet", "--report", "pipe.pmx"}
+            << "could not write the report pipe.pmx: It is not a regular file (a device, a "
+               "named pipe or a socket); only regular files are written";
+        QTest::newRow("report into a loop of links")
+            << "ln -s a.pmx b.pmx; ln -s b.pmx a.pmx; RUN"
+            << QStringList{"turbojet", "--report", "a.pmx"}
+            << "could not write the report a.pmx: " + qt_error_string(ELOOP);
+        QTest::newRow("report in a directory the user may not write")
+            << "chmod 755 .; mkdir -m 555 locked; USER_RUN"
+            << QStringList{"turbojet", "--report", "locked/report.pmx"}
+            << "could not write the report locked/report.pmx: " + qt_error_string(EACCES) +
+                   ": the directory {dir}/locked is not writable";
+    }
+
+    void theProgramWhenWritesFail() {
+        QFETCH(QString, script);
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QByteArray earlier = "an earlier report\n";
+        QFile report(dir.filePath("report.pmx"));
+        QVERIFY(report.open(QIODevice::WriteOnly));
+        QCOMPARE(report.write(earlier), qint64(earlier.size()));
+        report.close();
+
+        const QString asUser =
+            ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
+        const QString run = R"({ %1 "$0" "$@"; echo "status $?" >&2; })";
+        script.replace("USER_RUN", run.arg(asUser)).replace("RUN", run.arg(QString()));
+        QProcess p;
+        p.setWorkingDirectory(dir.path());
+        // The time limit ends a program that does not stop by itself.
+        p.start("sh", QStringList{"-c", "ulimit -t 60; " + script, PYRMOX_CLI} + arguments);
+        QVERIFY(p.waitForFinished(60000));
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QVERIFY2(err.endsWith("status 1\n"), qPrintable(err));
+        message.replace("{dir}", dir.path());
+        QVERIFY2(err.contains("pyrmox-cli: " + message + '\n'), qPrintable(err));
+        QVERIFY(report.open(QIODevice::ReadOnly));
+        QCOMPARE(report.readAll(), earlier);
     }
 };
 

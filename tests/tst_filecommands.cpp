@@ -1,28 +1,33 @@
+#include "cycle/run.h"
+#include "gui/studywindow.h"
 #include "mainwindow.h"
 #include "outputs/report.h"
+#include "testsupport.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QImage>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
 #include <algorithm>
-#include <csignal>
 #include <functional>
 #include <memory>
-#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -100,10 +105,12 @@ struct FileDialogSeen {
     QWidget* parent = nullptr;
 };
 
-// Types the name into a file dialog and accepts it, as a user would; an empty
-// name cancels the dialog.
-Step fileDialog(const QString& name, FileDialogSeen* seen = nullptr) {
-    return [name, seen](QWidget* modal) -> QString {
+// Types the name into a file dialog and accepts it, as a user would, after
+// choosing the type (filter) when one is given; an empty name cancels the
+// dialog.
+Step fileDialog(const QString& name, FileDialogSeen* seen = nullptr,
+                const QString& filter = QString()) {
+    return [name, seen, filter](QWidget* modal) -> QString {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         if (!dialog)
             return "not a file dialog: " + modal->windowTitle();
@@ -122,6 +129,16 @@ Step fileDialog(const QString& name, FileDialogSeen* seen = nullptr) {
         if (name.isEmpty()) {
             QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
             return QString();
+        }
+        if (!filter.isEmpty()) {
+            // With the keyboard on the list of types, as a user chooses one.
+            auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+            if (!types)
+                return "no list of file types";
+            for (int i = 0; i < types->count() && types->currentText() != filter; ++i)
+                QTest::keyClick(types, Qt::Key_Down);
+            if (types->currentText() != filter)
+                return "no type " + filter + " in " + dialog->nameFilters().join(", ");
         }
         auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
         if (!edit)
@@ -147,6 +164,17 @@ Step messageBox(QMessageBox::StandardButton answer, QString* text = nullptr,
         if (!button)
             return "no such button in: " + box->text();
         QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection);
+        return QString();
+    };
+}
+
+// Accepts an input dialog with the value it offers.
+Step inputDialog() {
+    return [](QWidget* modal) -> QString {
+        auto* dialog = qobject_cast<QInputDialog*>(modal);
+        if (!dialog)
+            return "not an input dialog: " + modal->windowTitle();
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
         return QString();
     };
 }
@@ -183,27 +211,6 @@ void writeFile(const QString& path, const QByteArray& content) {
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
         qFatal("cannot prepare %s", qPrintable(path));
 }
-
-// Caps the size of files this process writes, as a full disk would, for the
-// life of the object.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved);
-        rlimit limit = saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-        savedHandler = std::signal(SIGXFSZ, SIG_IGN); // fail the write, not the process
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, savedHandler);
-    }
-
-private:
-    rlimit saved{};
-    void (*savedHandler)(int) = nullptr;
-};
 
 const QByteArray earlier = "an earlier report\n";
 
@@ -287,7 +294,7 @@ private slots:
         QCOMPARE(seen.filters, QStringList{"Pyrmox (*.pmx)"});
         QCOMPARE(seen.directory, QDir(dir->path()).absolutePath());
         QCOMPARE(seen.selected, QDir(dir->path()).absoluteFilePath(".pmx"));
-        QCOMPARE(seen.defaultSuffix, QString());
+        QCOMPARE(seen.defaultSuffix, saving ? "pmx" : QString());
         QCOMPARE(seen.acceptMode, saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         QCOMPARE(seen.fileMode, saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         if (saving)
@@ -344,13 +351,15 @@ private slots:
         QList<Step> steps;
         if (asks)
             steps << fileDialog(target);
+        // Replacing a file: the dialog asks, or else Save, as this program has
+        // not written it.
         QString question;
-        if (asks && targetExists && action != "actionOpen")
+        if (targetExists && action != "actionOpen")
             steps << messageBox(QMessageBox::Yes, &question);
         command(w, action, steps);
 
-        if (!question.isEmpty())
-            QVERIFY2(question.contains("target.pmx"), qPrintable(question));
+        if (targetExists && action != "actionOpen")
+            QVERIFY2(question.contains(QFileInfo(target).fileName()), qPrintable(question));
         QCOMPARE(w.fileName, target);
         const QByteArray want = expected == "empty"     ? QByteArray()
                                 : expected == "earlier" ? earlier
@@ -365,40 +374,148 @@ private slots:
         QCOMPARE(files, QStringList{QFileInfo(target).fileName()});
     }
 
-    // After Open, the file keeps its content until Save writes the report.
+    // After Open, the file keeps its content until Save writes the report;
+    // as this program has not written that file, Save asks first, each time
+    // until it has.
     void openThenSave() {
         writeFile(path("old.pmx"), earlier);
         MainWindow w;
+        w.findChild<QTabWidget*>()->setCurrentIndex(1);
         runTab(w, "QPushButton_run_tjab");
         command(w, "actionOpen", {fileDialog(path("old.pmx"))});
         QCOMPARE(contents(path("old.pmx")), earlier);
-        command(w, "actionSave", {});
+
+        QString question;
+        command(w, "actionSave", {messageBox(QMessageBox::No, &question)});
+        QVERIFY2(question.contains(QDir::toNativeSeparators(path("old.pmx"))),
+                 qPrintable(question));
+        QCOMPARE(contents(path("old.pmx")), earlier);
+
+        command(w, "actionSave", {messageBox(QMessageBox::Yes)});
+        QCOMPARE(contents(path("old.pmx")), report(w));
+        runTab(w, "QPushButton_run_tjab");
+        command(w, "actionSave", {}); // written here: no question
         QCOMPARE(contents(path("old.pmx")), report(w));
     }
 
-    // Each Save writes the last Run, of whichever tab, over the whole file.
-    void saveWritesTheLastRun() {
+    // A file written by New or Save as, here or through another name of it,
+    // is saved over without a question; one written by someone else since is
+    // not asked about either (this program wrote it since it started).
+    void saveAfterNewOrSaveAsAsksNothing_data() {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("New") << "actionNew";
+        QTest::newRow("Save as") << "actionSave_as";
+    }
+
+    void saveAfterNewOrSaveAsAsksNothing() {
+        QFETCH(QString, action);
+        MainWindow w;
+        runTab(w, "QPushButton_run");
+        command(w, action, {fileDialog(path("made.pmx"))});
+        command(w, "actionSave", {});
+        QCOMPARE(contents(path("made.pmx")), report(w));
+        w.fileName = "./" + QDir(dir->path()).relativeFilePath(path("made.pmx"));
+        writeFile(path("made.pmx"), earlier);
+        command(w, "actionSave", {});
+        QCOMPARE(contents(path("made.pmx")), report(w));
+    }
+
+    // Each Save writes the report of the tab on screen: of its last Run, or
+    // before it has one the report of no engine with the start values.
+    void saveWritesTheTabOnScreen() {
         MainWindow w;
         w.fileName = path("report.pmx");
         auto* tabs = w.findChild<QTabWidget*>();
         tabs->setCurrentIndex(2);
         runTab(w, "QPushButton_run_tf");
         command(w, "actionSave", {});
-        const QByteArray longer = contents(w.fileName);
-        QCOMPARE(longer, report(w));
-        QVERIFY(longer.startsWith("*** The performance calculation of turbofan ***\n"));
+        const QByteArray turbofan = contents(w.fileName);
+        QCOMPARE(turbofan, report(w));
+        QVERIFY(turbofan.startsWith("*** The performance calculation of turbofan ***\n"));
 
-        // Another tab on screen does not change what is reported.
         tabs->setCurrentIndex(0);
         command(w, "actionSave", {});
-        QCOMPARE(contents(w.fileName), longer);
+        CalcState start;
+        setGasConstants(start);
+        QCOMPARE(contents(w.fileName), reportText(start, QString()).toUtf8());
+        QCOMPARE(contents(w.fileName).count('\n'), 26);
 
         runTab(w, "QPushButton_run");
         command(w, "actionSave", {});
-        const QByteArray shorter = contents(w.fileName);
-        QCOMPARE(shorter, report(w));
-        QVERIFY(shorter.startsWith("*** The performance calculation of turbojet ***\n"));
-        QCOMPARE(shorter.count('\n'), 37);
+        const QByteArray turbojet = contents(w.fileName);
+        QCOMPARE(turbojet, report(w));
+        QVERIFY(turbojet.startsWith("*** The performance calculation of turbojet ***\n"));
+        QCOMPARE(turbojet.count('\n'), 37);
+
+        // The turbofan tab keeps its Run, though the turbojet ran since.
+        tabs->setCurrentIndex(2);
+        command(w, "actionSave_as", {fileDialog(path("again.pmx"))});
+        QCOMPARE(contents(path("again.pmx")), turbofan);
+    }
+
+    // A name typed without a suffix gets the suffix of the file type before
+    // the dialog looks for a file of that name, so the dialog asks before
+    // replacing the file that is then written, in the window and in a study.
+    void typedNamesGetTheSuffix_data() {
+        QTest::addColumn<QString>("where");  // an action, or a button of the study
+        QTest::addColumn<QString>("filter"); // the type chosen; empty: the first
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("start"); // of what is written
+
+        const QByteArray report = "*** The performance calculation of turbojet ***\n";
+        QTest::newRow("Save as") << "actionSave_as" << QString() << true << "result.pmx" << report;
+        QTest::newRow("Save as, a new file")
+            << "actionSave_as" << QString() << false << "result.pmx" << report;
+        QTest::newRow("New") << "actionNew" << QString() << true << "result.pmx" << QByteArray();
+        QTest::newRow("study, CSV")
+            << "exportCsv" << QString() << true << "result.csv" << QByteArray("H (m),");
+        QTest::newRow("study, plot as PNG")
+            << "savePlot" << QString() << true << "result.png" << QByteArray("\x89PNG");
+        QTest::newRow("study, plot as SVG")
+            << "savePlot"
+            << "SVG drawing (*.svg)" << true << "result.svg" << QByteArray("<?xml");
+        QTest::newRow("study, plot as PDF, a new file")
+            << "savePlot"
+            << "PDF document (*.pdf)" << false << "result.pdf" << QByteArray("%PDF");
+    }
+
+    void typedNamesGetTheSuffix() {
+        QFETCH(QString, where);
+        QFETCH(QString, filter);
+        QFETCH(bool, exists);
+        QFETCH(QString, file);
+        QFETCH(QByteArray, start);
+        if (exists)
+            writeFile(path(file), earlier);
+
+        MainWindow w;
+        runTab(w, "QPushButton_run");
+        QList<Step> steps{fileDialog(path("result"), nullptr, filter)};
+        QString question;
+        if (exists)
+            steps << messageBox(QMessageBox::Yes, &question);
+        if (file.endsWith(".png"))
+            steps << inputDialog(); // the resolution
+        if (where.startsWith("action")) {
+            command(w, where, steps);
+            QCOMPARE(w.fileName, path(file));
+        } else {
+            trigger(w, "actionParametric_study");
+            auto* study = w.findChild<StudyWindow*>();
+            QVERIFY(study);
+            QTRY_VERIFY_WITH_TIMEOUT(!study->isComputing(), 20000);
+            DialogAnswers answers(steps);
+            study->findChild<QPushButton*>(where)->click();
+            QVERIFY2(answers.failures.isEmpty(), qPrintable(answers.failures.join("; ")));
+            QCOMPARE(answers.unanswered(), 0);
+        }
+        if (exists)
+            QVERIFY2(question.contains(file), qPrintable(question));
+        QVERIFY2(contents(path(file)).startsWith(start), contents(path(file)).left(40));
+        QVERIFY(contents(path(file)) != earlier);
+        QCOMPARE(QDir(dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{file});
     }
 
     // A file that cannot be written: a warning naming it and the reason, and
@@ -418,6 +535,10 @@ private slots:
         }
         QTest::newRow("actionSave, a directory of that name") << "actionSave"
                                                               << "folder.pmx" << false << qint64(0);
+        QTest::newRow("actionSave, a named pipe") << "actionSave"
+                                                  << "pipe.pmx" << false << qint64(0);
+        QTest::newRow("actionSave, a loop of links") << "actionSave"
+                                                     << "loop.pmx" << false << qint64(0);
         QTest::newRow("actionSave, disk full") << "actionSave"
                                                << "report.pmx" << true << qint64(100);
         QTest::newRow("actionSave_as, disk full") << "actionSave_as"
@@ -432,11 +553,16 @@ private slots:
 
         writeFile(path("plain.txt"), "not a directory\n");
         QDir(dir->path()).mkdir("folder.pmx");
+        QCOMPARE(::mkfifo(QFile::encodeName(path("pipe.pmx")).constData(), 0644), 0);
+        QVERIFY(QFile::link("loop.pmx", path("loop.pmx")));
         const QString target = path(name);
         if (exists)
             writeFile(target, earlier);
-        const QStringList before =
-            QDir(dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        const auto entries = [this] {
+            return QDir(dir->path())
+                .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden);
+        };
+        const QStringList before = entries();
 
         MainWindow w;
         runTab(w, "QPushButton_run");
@@ -445,7 +571,7 @@ private slots:
             w.fileName = target;
         else
             steps << fileDialog(target);
-        if (exists && action != "actionSave")
+        if (exists) // the dialog's question, or Save's of a file it has not written
             steps << messageBox(QMessageBox::Yes);
         QString warning;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -461,10 +587,10 @@ private slots:
         QVERIFY2(warning.contains(QDir::toNativeSeparators(target)), qPrintable(warning));
         QVERIFY2(warning.trimmed().size() > QDir::toNativeSeparators(target).size() + 20,
                  qPrintable(warning)); // a reason follows the name
-        QCOMPARE(contents(target), exists ? earlier : QByteArray("<missing>"));
-        QCOMPARE(
-            QDir(dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-            before);
+        // Not read where it is no regular file: a named pipe would wait for a writer.
+        QCOMPARE(QFileInfo(target).isFile() ? contents(target) : QByteArray("<no file>"),
+                 exists ? earlier : QByteArray("<no file>"));
+        QCOMPARE(entries(), before);
         QCOMPARE(contents(path("plain.txt")), QByteArray("not a directory\n"));
     }
 

@@ -252,13 +252,15 @@ void TestInputCheck::commonRanges_data() {
     QTest::newRow("altitude on bound") << 1 << "25000"
                                        << "";
     QTest::newRow("altitude above") << 1 << "25000.5" << altitude;
-    QTest::newRow("altitude has no lower bound") << 1 << "-500"
-                                                 << "";
+    QTest::newRow("altitude 0") << 1 << "0"
+                                << "";
+    QTest::newRow("altitude below 0") << 1 << "-500" << altitude;
     QTest::newRow("mach on bound") << 2 << "3"
                                    << "";
     QTest::newRow("mach above") << 2 << "3.01" << mach;
-    QTest::newRow("mach has no lower bound") << 2 << "-1"
-                                             << "";
+    QTest::newRow("mach 0") << 2 << "0"
+                            << "";
+    QTest::newRow("mach below 0") << 2 << "-1" << mach;
     QTest::newRow("pressure ratio 1") << 3 << "1"
                                       << "";
     QTest::newRow("pressure ratio 50") << 3 << "50"
@@ -300,8 +302,9 @@ void TestInputCheck::commonRanges_data() {
     QTest::newRow("cooling 0.1") << 12 << "0.1"
                                  << "";
     QTest::newRow("cooling 0.15") << 12 << "0.15" << cooling;
-    QTest::newRow("cooling has no lower bound") << 12 << "-0.2"
-                                                << "";
+    QTest::newRow("cooling 0") << 12 << "0"
+                               << "";
+    QTest::newRow("cooling below 0") << 12 << "-0.2" << cooling;
 }
 
 void TestInputCheck::commonRanges() {
@@ -416,7 +419,7 @@ void TestInputCheck::conversion_data() {
     QTest::newRow("minus inf") << "-inf" << 0.0;
 }
 
-// On the altitude, which any of these values passes.
+// On the altitude, which any of these values passes but the negative one.
 void TestInputCheck::conversion() {
     QFETCH(QString, text);
     QFETCH(double, value);
@@ -428,7 +431,8 @@ void TestInputCheck::conversion() {
 
     QCOMPARE(reply.size(), 12);
     QCOMPARE(reply.at(0), value);
-    QCOMPARE(probe.messages, QStringList());
+    QCOMPARE(probe.messages,
+             value < 0 ? QStringList{"Altitude is out of range (0 < H < 25000)!"} : QStringList());
 }
 
 void TestInputCheck::otherNamesGetCommonNumbersOnly_data() {

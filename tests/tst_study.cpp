@@ -32,6 +32,7 @@
 
 #include <qcustomplot.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -341,6 +342,54 @@ private slots:
         QCOMPARE(boxes, 1);
         QVERIFY2(shown.startsWith("Cannot write the file") && shown.contains("study.csv"),
                  qPrintable(shown));
+    }
+
+    // Over a file-size limit, as on a full disk, every export says which file
+    // and why, once, and leaves the earlier file byte for byte.
+    void exportsOverASizeLimit_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("csv") << "study.csv";
+        QTest::newRow("png") << "plot.png";
+        QTest::newRow("svg") << "plot.svg";
+        QTest::newRow("pdf") << "plot.pdf";
+    }
+
+    void exportsOverASizeLimit() {
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(name);
+        const QByteArray earlier = "an earlier export\n";
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(earlier) == earlier.size());
+        }
+        StudyWindow study(engineOf("turbojet"), defaults(engineOf("turbojet")), {});
+        study.show();
+        WAIT_COMPUTED(study);
+        Watchdog watchdog;
+        QStringList shown;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                shown << box->text();
+                box->accept();
+            }
+        });
+        answer.start(10);
+        bool done = true;
+        {
+            FileSizeLimit limit(earlier.size() + 10);
+            done = name.endsWith(".csv") ? study.exportCsv(file) : study.savePlot(file);
+        }
+        QVERIFY(!watchdog.fired());
+        QVERIFY(!done);
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].contains(file) && shown[0].contains(qt_error_string(EFBIG)),
+                 qPrintable(shown[0]));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), earlier);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
     }
 
     void savePlot_data() {

@@ -5,6 +5,8 @@
 #include <QScreen>
 #include <QSettings>
 
+#include <csignal>
+
 namespace {
 
 // The window's size and position, kept between runs.
@@ -20,6 +22,9 @@ QIcon applicationIcon() {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // Over a file-size limit a write fails, and the window says so, instead
+    // of the signal ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
 #if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
     // Qt 6 does both by itself: the fixed-pixel layout scales with the
     // screen, and pictures are drawn from their full resolution.

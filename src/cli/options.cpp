@@ -2,6 +2,7 @@
 
 #include "cycle/inputs.h"
 #include "cycle/registry.h"
+#include "outputs/study.h"
 
 #include <algorithm>
 
@@ -101,88 +102,181 @@ Sweep parseSweep(const Engine& engine, const QString& text) {
     if (parts.size() != 3)
         throw Usage{expected};
     Sweep sweep{inputArgument(engine, text.left(eq)), 0, 0, 0};
+    const char* const ends[] = {"FROM", "TO"};
+    for (int end = 0; end < 2; ++end) {
+        const QString problem = numberProblem(parts[end]);
+        if (!problem.isEmpty())
+            throw Usage{
+                expected +
+                QStringLiteral("; %1 '%2': %3").arg(QLatin1String(ends[end]), parts[end], problem)};
+    }
+    parseNumber(parts[0], sweep.from);
+    parseNumber(parts[1], sweep.to);
     bool ok = false;
     sweep.points = parts[2].trimmed().toLongLong(&ok);
-    if (!parseNumber(parts[0], sweep.from) || !parseNumber(parts[1], sweep.to) || !ok ||
-        sweep.points < 1)
-        throw Usage{
-            expected +
-            QStringLiteral(" with finite numbers FROM and TO and a whole STEPS of 1 or more")};
+    if (!ok || sweep.points < 1)
+        throw Usage{expected + QStringLiteral("; STEPS must be a whole number of 1 or more")};
     return sweep;
 }
 
-} // namespace
+// The command line read word by word: options with their values, and the
+// other words (the engine, then NAME=VALUE) in order.
+struct Words {
+    bool help = false, version = false;
+    QString list, format, report;
+    bool listGiven = false, formatGiven = false, reportGiven = false;
+    QStringList sweeps;
+    EngineFlags flags;
+    QStringList plain;  // neither options nor their values
+    QStringList others; // every word but --list, --help and --version
+};
 
-// Everything on the command line is checked before anything is written.
-Options parseOptions(const QStringList& arguments) {
-    Options o;
-    QStringList assignments, sweeps;
-    QString engineName;
+// What each option that takes a value needs, as its messages say it.
+QString valueNeeded(const QString& option) {
+    if (option == QLatin1String("--format"))
+        return QStringLiteral("text, csv or json");
+    if (option == QLatin1String("--report"))
+        return QStringLiteral("a file name");
+    if (option == QLatin1String("--sweep"))
+        return QStringLiteral("NAME=FROM:TO:STEPS");
+    return QStringLiteral("an engine: %1").arg(commandNameList().join(QLatin1String(", ")));
+}
+
+Words readWords(const QStringList& arguments) {
+    Words w;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
-        const auto value = [&](const QString& option) {
-            if (a.startsWith(option + QLatin1Char('=')))
-                return a.mid(option.size() + 1);
-            if (i + 1 >= arguments.size())
-                throw Usage{QStringLiteral("%1 needs a value").arg(option)};
-            return arguments[++i];
-        };
         const auto is = [&](const char* option) {
             const QString name = QLatin1String(option);
             return a == name || a.startsWith(name + QLatin1Char('='));
         };
+        // The value of an option: after "=", or the next word unless that is
+        // an option itself ("--report --help" is a mistake, not a file).
+        const auto value = [&](const char* name, bool& given) {
+            const QString option = QLatin1String(name);
+            if (given)
+                throw Usage{QStringLiteral("%1 is given twice").arg(option)};
+            given = true;
+            QString v;
+            if (a.startsWith(option + QLatin1Char('='))) {
+                v = a.mid(option.size() + 1);
+            } else if (i + 1 < arguments.size()) {
+                v = arguments[++i];
+                if (v.startsWith(QLatin1Char('-')))
+                    throw Usage{QStringLiteral("%1 needs %2, not the option '%3' (write %1=%3 "
+                                               "if that is meant)")
+                                    .arg(option, valueNeeded(option), v)};
+            }
+            if (v.isEmpty())
+                throw Usage{QStringLiteral("%1 needs %2").arg(option, valueNeeded(option))};
+            return v;
+        };
+        bool repeatable = false; // --sweep may come twice
+        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            w.help = true;
+            continue;
+        }
+        if (a == QLatin1String("--version")) {
+            w.version = true;
+            continue;
+        }
+        if (is("--list")) {
+            w.list = value("--list", w.listGiven);
+            continue;
+        }
+        w.others << a;
         if (is("--format")) {
-            const QString f = value(QStringLiteral("--format"));
-            if (f == QLatin1String("text"))
-                o.format = Format::text;
-            else if (f == QLatin1String("csv"))
-                o.format = Format::csv;
-            else if (f == QLatin1String("json"))
-                o.format = Format::json;
-            else
-                throw Usage{QStringLiteral("unknown format '%1'; use text, csv or json").arg(f)};
+            w.format = value("--format", w.formatGiven);
         } else if (is("--report")) {
-            o.reportFile = value(QStringLiteral("--report"));
+            w.report = value("--report", w.reportGiven);
         } else if (is("--sweep")) {
-            sweeps << value(QStringLiteral("--sweep"));
+            w.sweeps << value("--sweep", repeatable);
         } else if (a == QLatin1String("--supersonic-inlet")) {
-            o.flags.subsonicInlet = false;
+            w.flags.subsonicInlet = false;
         } else if (a == QLatin1String("--converging-diverging")) {
-            o.flags.convergingNozzle = false;
+            w.flags.convergingNozzle = false;
         } else if (a.startsWith(QLatin1String("--"))) {
             QStringList options;
             for (const char* name : optionNames)
                 options << QLatin1String(name);
             throw Usage{QStringLiteral("unknown option '%1'").arg(a) +
                         suggestion(a.section(QLatin1Char('='), 0, 0), options)};
-        } else if (engineName.isNull()) {
-            engineName = a;
         } else {
-            assignments << a;
+            w.plain << a;
         }
     }
-    if (engineName.isNull())
+    return w;
+}
+
+} // namespace
+
+double Sweep::at(qint64 k) const {
+    return gridValue(from, to, k, points);
+}
+
+// Everything on the command line is checked before anything is computed or
+// written: first the words, then --help, --version and --list, then the run.
+Options parseOptions(const QStringList& arguments) {
+    const Words w = readWords(arguments);
+    Options o;
+    if (w.help || w.version) {
+        o.action = w.help ? Action::help : Action::version;
+        return o;
+    }
+    if (w.listGiven) {
+        if (!w.others.isEmpty())
+            throw Usage{QStringLiteral("--list %1 takes nothing else; '%2' is left over")
+                            .arg(w.list, w.others.first())};
+        o.action = Action::list;
+        o.engine = engineArgument(w.list);
+        return o;
+    }
+
+    if (w.plain.isEmpty())
         throw Usage{QStringLiteral("no engine given; one of %1")
                         .arg(commandNameList().join(QLatin1String(", ")))};
-    o.engine = engineArgument(engineName);
+    o.engine = engineArgument(w.plain.first());
+    o.flags = w.flags;
+    o.reportFile = w.report;
+    if (w.formatGiven) {
+        if (w.format == QLatin1String("text"))
+            o.format = Format::text;
+        else if (w.format == QLatin1String("csv"))
+            o.format = Format::csv;
+        else if (w.format == QLatin1String("json"))
+            o.format = Format::json;
+        else
+            throw Usage{QStringLiteral("unknown format '%1'; use text, csv or json").arg(w.format)};
+    }
 
-    // Inputs not given take the tab's default texts.
+    // Inputs not given take the tab's default texts; each is given once.
     o.inputs = defaultInputs(*o.engine);
-    for (const QString& a : assignments) {
+    QVector<QString> given(o.inputs.size());
+    for (const QString& a : w.plain.mid(1)) {
         const int eq = a.indexOf(QLatin1Char('='));
         if (eq <= 0)
             throw Usage{QStringLiteral("'%1': expected NAME=VALUE").arg(a)};
         const int i = inputArgument(*o.engine, a.left(eq));
-        if (!parseNumber(a.mid(eq + 1), o.inputs[i]))
-            throw Usage{QStringLiteral("%1: not a finite number").arg(a)};
+        if (!given[i].isNull())
+            throw Usage{
+                QStringLiteral("%1 is given twice (%2 and %3)").arg(a.left(eq), given[i], a)};
+        given[i] = a;
+        const QString problem = numberProblem(a.mid(eq + 1));
+        if (!problem.isEmpty())
+            throw Usage{QStringLiteral("%1: %2").arg(a, problem)};
+        parseNumber(a.mid(eq + 1), o.inputs[i]);
     }
-    if (sweeps.size() > 2)
+    if (w.sweeps.size() > 2)
         throw Usage{QStringLiteral("at most two --sweep options")};
-    for (const QString& s : sweeps)
-        o.sweeps << parseSweep(*o.engine, s);
+    for (const QString& s : w.sweeps) {
+        const Sweep sweep = parseSweep(*o.engine, s);
+        if (!given[sweep.input].isNull())
+            throw Usage{QStringLiteral("%1 is both given (%2) and swept (--sweep %3); give one")
+                            .arg(QLatin1String(o.engine->inputs[std::size_t(sweep.input)].stem),
+                                 given[sweep.input], s)};
+        o.sweeps << sweep;
+    }
     if (o.sweeps.size() == 2 && o.sweeps[0].input == o.sweeps[1].input)
         throw Usage{QStringLiteral("the two sweeps vary the same input")};
     return o;
 }
-
-// Buffered writing, so that a large sweep streams without growing memory.

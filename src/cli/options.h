@@ -12,19 +12,22 @@
 
 enum class Format { text, csv, json };
 
+// What the command line asks for: a run (or sweep), the help text, the
+// version, or the inputs of an engine.
+enum class Action { run, help, version, list };
+
 // One varied input: `points` values from `from` to `to`, both included.
 struct Sweep {
     int input; // index in the engine's input table
     double from, to;
     qint64 points;
-    double at(qint64 k) const {
-        return points == 1 ? from : from + (to - from) * double(k) / double(points - 1);
-    }
+    double at(qint64 k) const;
 };
 
 struct Options {
-    const Engine* engine = nullptr;
-    QList<double> inputs; // in the order of the engine's input table
+    Action action = Action::run;
+    const Engine* engine = nullptr; // of a run, or of --list
+    QList<double> inputs;           // in the order of the engine's input table
     EngineFlags flags;
     Format format = Format::text;
     QString reportFile;

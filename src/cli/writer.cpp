@@ -2,6 +2,22 @@
 
 #include "outputs/numbertext.h"
 
+#include <cerrno>
+
+void Writer::flush() {
+    if (!buffer.empty() && !failed()) {
+        errno = 0;
+        if (std::fwrite(buffer.data(), 1, buffer.size(), file) != buffer.size() ||
+            std::fflush(file) != 0 || std::ferror(file))
+            error = errno ? errno : EIO;
+    }
+    buffer.clear();
+}
+
+QString Writer::errorString() const {
+    return qt_error_string(error);
+}
+
 void Writer::number(double v) {
     appendNumber(buffer, v);
 }

@@ -6,7 +6,8 @@
 #include <string>
 
 // Buffered writing to a stream, so that a large sweep streams without growing
-// memory.
+// memory. Every block is flushed and checked: after a failed write (a closed
+// pipe, a full disk) nothing more is written and failed() says so at once.
 class Writer {
 public:
     explicit Writer(std::FILE* file)
@@ -36,15 +37,15 @@ public:
         if (buffer.size() > (1 << 15))
             flush();
     }
-    void flush() {
-        if (!buffer.empty())
-            std::fwrite(buffer.data(), 1, buffer.size(), file);
-        buffer.clear();
-    }
+    void flush();
+    bool failed() const { return error != 0; }
+    // Why the write failed, as the system says it.
+    QString errorString() const;
 
 private:
     std::FILE* file;
     std::string buffer;
+    int error = 0; // errno of the first failed write
 };
 
 // A JSON string literal of the text, with the escapes JSON requires.

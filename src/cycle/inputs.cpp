@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -21,6 +22,37 @@ bool parseNumber(const QString& text, double& value) {
     bool ok = false;
     value = c.toDouble(text.trimmed(), &ok);
     return ok && std::isfinite(value);
+}
+
+QString numberProblem(const QString& text) {
+    double value = 0;
+    if (parseNumber(text, value))
+        return QString();
+    const QString notFinite = QCoreApplication::translate("Inputs", "not a finite number");
+    // A number in form that the parser still refused lies beyond the range of
+    // a double: its first nonzero digit tells which end.
+    static const QRegularExpression form(
+        QStringLiteral("^[+-]?(\\d*)\\.?(\\d*)(?:[eE]([+-]?\\d+))?$"));
+    const QRegularExpressionMatch m = form.match(text.trimmed());
+    const QString whole = m.captured(1), fraction = m.captured(2);
+    const QString digits = whole + fraction;
+    int lead = 0; // the first nonzero digit
+    while (lead < digits.size() && digits[lead] == QLatin1Char('0'))
+        ++lead;
+    if (!m.hasMatch() || lead == digits.size())
+        return notFinite; // no number, or zero, which is never out of range
+    // The decimal exponent of the first nonzero digit: far beyond ±308 here.
+    const QString exponent = m.captured(3);
+    bool fits = exponent.isEmpty();
+    const qint64 e = fits ? 0 : exponent.toLongLong(&fits);
+    const bool tiny =
+        fits ? e < qint64(lead) - (whole.size() - 1) : exponent.startsWith(QLatin1Char('-'));
+    if (!tiny)
+        return QCoreApplication::translate(
+            "Inputs", "not a finite number: beyond the largest number, about 1.8e308");
+    return QCoreApplication::translate("Inputs",
+                                       "too close to 0: the smallest number but 0 is about "
+                                       "4.9e-324; write 0 for zero");
 }
 
 double inputNumber(const QString& text) {

@@ -15,6 +15,10 @@
 // aside); no group separators. False for anything else.
 bool parseNumber(const QString& text, double& value);
 
+// Why parseNumber refuses a text, in a few words ("not a finite number",
+// or that it is too close to 0 to be held); empty when it accepts it.
+QString numberProblem(const QString& text);
+
 // The input check's reading of a field: a number as parseNumber reads it,
 // anything else 0.
 double inputNumber(const QString& text);

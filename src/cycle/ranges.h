@@ -4,19 +4,18 @@
 
 #include <QtGlobal>
 
-#include <limits>
-
 // The accepted ranges that several engines share, with their messages. The
 // efficiencies, recoveries and velocity coefficients pass from 0.1, though
-// their messages say 0.2.
+// their messages say 0.2. Altitude, flight Mach number and the cooling-air
+// fraction pass from 0, as their messages say: the window's fields take no
+// minus sign, and a negative value from elsewhere (the command line, a study)
+// gets the message.
 namespace ranges {
 
-inline constexpr double noLimit = std::numeric_limits<double>::infinity();
-
 inline constexpr InputRange altitude{
-    -noLimit, 25000, QT_TRANSLATE_NOOP("MainWindow", "Altitude is out of range (0 < H < 25000)!")};
+    0, 25000, QT_TRANSLATE_NOOP("MainWindow", "Altitude is out of range (0 < H < 25000)!")};
 inline constexpr InputRange flightMach{
-    -noLimit, 3, QT_TRANSLATE_NOOP("MainWindow", "Flying speed is out of range (0 < Mp < 3)!")};
+    0, 3, QT_TRANSLATE_NOOP("MainWindow", "Flying speed is out of range (0 < Mp < 3)!")};
 inline constexpr InputRange compressorRatio{
     1, 50,
     QT_TRANSLATE_NOOP("MainWindow", "Pressure ratio of compressor is out of range (1 < PR < 50)!")};
@@ -47,7 +46,7 @@ inline constexpr InputRange chamberRecovery{
 inline constexpr InputRange nozzleEfficiency{
     0.1, 1, QT_TRANSLATE_NOOP("MainWindow", "Nozzle efficiency is out of range (0.2 < fi < 1)!")};
 inline constexpr InputRange coolingFraction{
-    -noLimit, 0.1,
+    0, 0.1,
     QT_TRANSLATE_NOOP("MainWindow",
                       "Air fraction for turbine cooling is out of range (0 < delta < 0.1)!")};
 

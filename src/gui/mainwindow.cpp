@@ -17,7 +17,6 @@
 #include "models/gdf.h"
 #include "models/inlet.h"
 #include "models/isa.h"
-#include "outputs/report.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -38,8 +37,8 @@ MainWindow::MainWindow(QWidget* parent)
     installValidators();
     createCalculators();
     createControllers();
-    reportFile = new ReportFileCommands(this, fileName,
-                                        [this] { return reportText(state, engineType).toUtf8(); });
+    reportFile =
+        new ReportFileCommands(this, fileName, [this] { return tabReport(*currentTab()); });
     new TabCommands(this, *ui, controllers);
     addToolsMenu();
 }

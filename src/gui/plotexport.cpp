@@ -1,9 +1,9 @@
 #include "gui/plotexport.h"
 
+#include "gui/savefiledialog.h"
 #include "outputs/safefile.h"
 
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QPdfWriter>
@@ -66,18 +66,14 @@ bool savePlot(QCustomPlot* plot, const QString& fileName, int dpi, const QString
 
 bool askPlotFile(QWidget* parent, QString* fileName, int* dpi) {
     const QString caption = QCoreApplication::translate("PlotExport", "Save plot");
-    QString filter;
-    QString name = QFileDialog::getSaveFileName(
+    const QString name = askSaveFile(
         parent, caption, QString(),
-        QCoreApplication::translate("PlotExport",
-                                    "PNG image (*.png);;SVG drawing (*.svg);;PDF document (*.pdf)"),
-        &filter);
+        {{QCoreApplication::translate("PlotExport", "PNG image (*.png)"), QStringLiteral("png")},
+         {QCoreApplication::translate("PlotExport", "SVG drawing (*.svg)"), QStringLiteral("svg")},
+         {QCoreApplication::translate("PlotExport", "PDF document (*.pdf)"),
+          QStringLiteral("pdf")}});
     if (name.isEmpty())
         return false;
-    if (QFileInfo(name).suffix().isEmpty())
-        name += filter.contains(QLatin1String("svg"))   ? QStringLiteral(".svg")
-                : filter.contains(QLatin1String("pdf")) ? QStringLiteral(".pdf")
-                                                        : QStringLiteral(".png");
     int resolution = 150;
     if (QFileInfo(name).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) == 0) {
         bool ok = false;

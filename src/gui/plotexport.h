@@ -12,6 +12,7 @@ class QWidget;
 bool savePlot(QCustomPlot* plot, const QString& fileName, int dpi, const QString& title,
               QString* error);
 
-// Asks for the file to save a plot to (a suffix from the chosen type where the
-// name has none) and, for PNG, the resolution. False when the user cancels.
+// Asks for the file to save a plot to (a name typed without a suffix gets the
+// chosen type's, before the dialog asks about replacing a file of that name)
+// and, for PNG, the resolution. False when the user cancels.
 bool askPlotFile(QWidget* parent, QString* fileName, int* dpi);

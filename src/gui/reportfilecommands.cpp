@@ -1,11 +1,16 @@
 #include "gui/reportfilecommands.h"
 
+#include "cycle/run.h"
+#include "gui/enginetabcontroller.h"
+#include "gui/savefiledialog.h"
 #include "gui/windowtr.h"
+#include "outputs/report.h"
 #include "outputs/safefile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 #include <utility>
@@ -17,18 +22,32 @@ ReportFileCommands::ReportFileCommands(QWidget* window, QString& fileName, Repor
     , report(std::move(report)) {}
 
 QString ReportFileCommands::ask(const QString& caption) {
-    return QFileDialog::getSaveFileName(window, caption, QStringLiteral(".pmx"),
-                                        windowTr("Pyrmox (*.pmx)"));
+    return askSaveFile(window, caption, QStringLiteral(".pmx"),
+                       {{windowTr("Pyrmox (*.pmx)"), QStringLiteral("pmx")}});
 }
 
 bool ReportFileCommands::write(const QString& name, const QByteArray& content) {
     QString reason;
-    if (writeFileSafely(name, content, &reason))
+    if (writeFileSafely(name, content, &reason)) {
+        written.insert(QFileInfo(name).canonicalFilePath());
         return true;
+    }
     QMessageBox::warning(
         window, windowTr("Warning"),
         windowTr("Cannot write the file %1:\n%2").arg(QDir::toNativeSeparators(name), reason));
     return false;
+}
+
+bool ReportFileCommands::mayReplace(const QString& name) {
+    const QFileInfo file(name);
+    if (!file.isFile() || written.contains(file.canonicalFilePath()))
+        return true;
+    return QMessageBox::question(window, windowTr("Save"),
+                                 windowTr("The file %1 has not been written by Pyrmox since it "
+                                          "started.\nReplace its content with the report?")
+                                     .arg(QDir::toNativeSeparators(name)),
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
 }
 
 void ReportFileCommands::newFile() {
@@ -51,13 +70,23 @@ void ReportFileCommands::save() {
         saveAs();
         return;
     }
-    write(fileName, report());
+    if (mayReplace(fileName))
+        write(fileName, report());
 }
 
+// The dialog has asked about replacing a file of the chosen name.
 void ReportFileCommands::saveAs() {
     const QString name = ask(QStringLiteral("Save file"));
     if (name.isEmpty())
         return;
     fileName = name;
     write(fileName, report());
+}
+
+QByteArray tabReport(const EngineTabController& tab) {
+    if (const TabRun* run = tab.lastRun())
+        return reportText(run->state, &tab.engine()).toUtf8();
+    CalcState start;
+    setGasConstants(start);
+    return reportText(start, nullptr).toUtf8();
 }

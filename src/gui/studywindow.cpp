@@ -5,6 +5,7 @@
 #include "gui/backgroundtext.h"
 #include "gui/carpetplot.h"
 #include "gui/plotexport.h"
+#include "gui/savefiledialog.h"
 #include "gui/studyrunner.h"
 #include "gui/studytablemodel.h"
 #include "gui/studytext.h"
@@ -14,8 +15,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -443,13 +442,10 @@ void StudyWindow::askPlotFile() {
 void StudyWindow::askCsvFile() {
     if (!shown)
         return;
-    QString name =
-        QFileDialog::getSaveFileName(this, tr("Export CSV"), QString(), tr("CSV table (*.csv)"));
-    if (name.isEmpty())
-        return;
-    if (QFileInfo(name).suffix().isEmpty())
-        name += QStringLiteral(".csv");
-    exportCsv(name);
+    const QString name = askSaveFile(this, tr("Export CSV"), QString(),
+                                     {{tr("CSV table (*.csv)"), QStringLiteral("csv")}});
+    if (!name.isEmpty())
+        exportCsv(name);
 }
 
 void StudyWindow::warnNotWritten(const QString& fileName, const QString& reason) {

@@ -11,8 +11,22 @@
 #include <cmath>
 #include <limits>
 
+double gridValue(double from, double to, qint64 k, qint64 count) {
+    if (count <= 1 || k <= 0)
+        return from;
+    if (k >= count - 1)
+        return to;
+    const double n = double(count - 1);
+    double v = from + (to - from) * double(k) / n;
+    if (!std::isfinite(v)) { // the span, or a multiple of it, overflows
+        const double t = double(k) / n;
+        v = from * (1 - t) + to * t;
+    }
+    return std::clamp(v, std::min(from, to), std::max(from, to));
+}
+
 double StudyAxis::at(int k) const {
-    return steps <= 1 ? from : from + (to - from) * double(k) / double(steps - 1);
+    return gridValue(from, to, k, steps);
 }
 
 int StudySpec::pointCount() const {

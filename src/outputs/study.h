@@ -15,6 +15,12 @@
 // around a base point. Widget-free, so that it runs in a worker thread; every
 // point is a Run of its own, on a fresh calculation state.
 
+// The k-th of `count` evenly spaced values from `from` to `to` (k from 0),
+// as studies and the command line's sweeps take them: both ends exactly as
+// given, steps exact where the span allows (0 to 11000 in 12: 0, 1000, ...),
+// and no overflow anywhere between the largest numbers.
+double gridValue(double from, double to, qint64 k, qint64 count);
+
 struct StudyAxis {
     int input = 0; // index in the engine's input table
     double from = 0;
