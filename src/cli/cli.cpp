@@ -1,6 +1,7 @@
 #include "cli/cli.h"
 
 #include "cli/options.h"
+#include "cli/solve.h"
 #include "cli/table.h"
 #include "cli/writer.h"
 #include "cycle/registry.h"
@@ -9,6 +10,8 @@
 #include "outputs/safefile.h"
 
 #include <QSet>
+
+#include <optional>
 
 #ifndef PYRMOX_VERSION
 #define PYRMOX_VERSION "unknown"
@@ -35,12 +38,24 @@ const char* const helpText =
     "  --sweep NAME=FROM:TO:STEPS vary an input over STEPS values from FROM to TO, both\n"
     "                             included; given twice, every pair of values is run\n"
     "  --report FILE              write the report of the (last) run to FILE\n"
+    "  --solve RESULT=VALUE       find the value of the --vary input that gives RESULT\n"
+    "                             the VALUE\n"
+    "  --minimize RESULT, --maximize RESULT\n"
+    "                             find the values of the --vary inputs that make RESULT\n"
+    "                             least or greatest\n"
+    "  --vary INPUT[=FROM:TO]     an input that the search varies, within FROM to TO or\n"
+    "                             its accepted range (from 0 where that has no lower end)\n"
+    "  --require RESULT<=VALUE, --require RESULT>=VALUE\n"
+    "                             a limit that the answer of a search must meet;\n"
+    "                             repeatable\n"
     "  --list ENGINE              list the inputs with defaults, units and ranges\n"
     "  --help, --version\n"
     "\n"
     "Values out of their accepted ranges are reported on standard error and the\n"
-    "calculation goes on with them. Exit status: 0 done, 1 a file could not be\n"
-    "written, 2 bad command line.\n";
+    "calculation goes on with them. A search prints the run at its answer, with a\n"
+    "line, column or key \"solution\" that says so. Exit status: 0 done, 1 a file\n"
+    "could not be written, 2 bad command line, 3 the search failed (the reason on\n"
+    "standard error).\n";
 
 // "turbojet, turbojet-ab, ... or turboprop"
 QString engineNames() {
@@ -88,13 +103,24 @@ int runCommandLine(const QStringList& arguments, std::FILE* out, std::FILE* err)
         return fail(usage.message + QStringLiteral(" (see --help)"), 2);
     }
 
+    // A search's answer is the point run.
+    QList<double> inputs = o.inputs;
+    std::optional<SolveAnswer> answer;
+    if (o.searching) {
+        answer = solve(o.search);
+        if (!answer->converged())
+            return fail(answer->reason, 3);
+        inputs = answer->inputs;
+    }
+
     CalcState state;
     setGasConstants(state);
-    QList<double> inputs = o.inputs;
     QSet<QString> reported; // a sweep reports each message once
     {
         Writer writer(out);
         RunTable table(o, writer);
+        if (answer)
+            table.setSolution(QStringLiteral("converged"), answer->evaluations);
         table.begin();
         const auto runPoint = [&] {
             const QStringList messages = runEngine(*o.engine, state, inputs, o.flags).messages;
@@ -117,6 +143,8 @@ int runCommandLine(const QStringList& arguments, std::FILE* out, std::FILE* err)
                 runPoint();
             }
         }
+        if (answer && o.format == Format::text)
+            writeSolution(o, *answer, writer);
     }
     std::fflush(out);
     if (std::ferror(out))

@@ -2,6 +2,7 @@
 
 #include "cycle/inputs.h"
 #include "cycle/registry.h"
+#include "outputs/csvtable.h"
 
 #include <algorithm>
 
@@ -13,6 +14,11 @@ constexpr const char* optionNames[] = {"--help",
                                        "--format",
                                        "--report",
                                        "--sweep",
+                                       "--solve",
+                                       "--minimize",
+                                       "--maximize",
+                                       "--vary",
+                                       "--require",
                                        "--supersonic-inlet",
                                        "--converging-diverging"};
 
@@ -111,12 +117,103 @@ Sweep parseSweep(const Engine& engine, const QString& text) {
     return sweep;
 }
 
+QStringList resultNames(const Engine& engine) {
+    QStringList names;
+    for (const ResultField* r : resultColumns(engine))
+        names << QLatin1String(r->stem);
+    return names;
+}
+
+int resultArgument(const Engine& engine, const QString& name) {
+    const int r = solveResultIndex(engine, name.trimmed());
+    if (r < 0)
+        throw Usage{QStringLiteral("%1 has no result '%2'")
+                        .arg(QLatin1String(engine.engineType), name.trimmed()) +
+                    suggestion(name.trimmed(), resultNames(engine))};
+    return r;
+}
+
+double numberArgument(const QString& text, const QString& option) {
+    double v = 0;
+    if (!parseNumber(text, v))
+        throw Usage{QStringLiteral("%1: '%2' is not a finite number").arg(option, text)};
+    return v;
+}
+
+// The search of --solve RESULT=VALUE, --minimize RESULT or --maximize RESULT,
+// each --vary INPUT[=FROM:TO] and each --require RESULT<=VALUE or >=VALUE.
+void parseSearch(Options& o, const QStringList& goals, const QStringList& vary,
+                 const QStringList& require) {
+    if (goals.isEmpty()) {
+        if (!vary.isEmpty() || !require.isEmpty())
+            throw Usage{
+                QStringLiteral("--vary and --require need --solve, --minimize or --maximize")};
+        return;
+    }
+    if (goals.size() > 1)
+        throw Usage{QStringLiteral("one of --solve, --minimize and --maximize, once")};
+    if (!o.sweeps.isEmpty())
+        throw Usage{QStringLiteral("--sweep cannot be combined with a search")};
+    const Engine& engine = *o.engine;
+    SolveSpec& s = o.search;
+    const QString goal = goals[0].section(QLatin1Char(' '), 1);
+    if (goals[0].startsWith(QLatin1String("--solve"))) {
+        const int eq = goal.indexOf(QLatin1Char('='));
+        if (eq <= 0)
+            throw Usage{QStringLiteral("--solve %1: expected RESULT=VALUE").arg(goal)};
+        s.kind = SolveKind::goal;
+        s.result = resultArgument(engine, goal.left(eq));
+        s.target = numberArgument(goal.mid(eq + 1), QStringLiteral("--solve"));
+    } else {
+        s.kind = goals[0].startsWith(QLatin1String("--minimize")) ? SolveKind::minimum
+                                                                  : SolveKind::maximum;
+        s.result = resultArgument(engine, goal);
+    }
+    if (vary.isEmpty())
+        throw Usage{QStringLiteral("a search needs an input to vary (--vary INPUT[=FROM:TO])")};
+    for (const QString& v : vary) {
+        const int eq = v.indexOf(QLatin1Char('='));
+        SolveVariable variable;
+        variable.input = inputArgument(engine, eq < 0 ? v : v.left(eq));
+        const InputField& field = engine.inputs[std::size_t(variable.input)];
+        if (eq < 0) {
+            if (!defaultSolveRange(field, variable.from, variable.to))
+                throw Usage{QStringLiteral("--vary %1: give a range, FROM:TO").arg(v)};
+        } else {
+            const QStringList ends = v.mid(eq + 1).split(QLatin1Char(':'));
+            if (ends.size() != 2)
+                throw Usage{QStringLiteral("--vary %1: expected INPUT or INPUT=FROM:TO").arg(v)};
+            variable.from = numberArgument(ends[0], QStringLiteral("--vary"));
+            variable.to = numberArgument(ends[1], QStringLiteral("--vary"));
+        }
+        s.vary << variable;
+    }
+    for (const QString& r : require) {
+        const bool atMost = r.contains(QLatin1String("<="));
+        const QString sign = atMost ? QStringLiteral("<=") : QStringLiteral(">=");
+        const int at = r.indexOf(sign);
+        if (at <= 0 || (atMost && r.contains(QLatin1String(">="))))
+            throw Usage{
+                QStringLiteral("--require %1: expected RESULT<=VALUE or RESULT>=VALUE").arg(r)};
+        s.constraints << SolveConstraint{
+            resultArgument(engine, r.left(at)), atMost,
+            numberArgument(r.mid(at + 2), QStringLiteral("--require"))};
+    }
+    s.engine = o.engine;
+    s.base = o.inputs;
+    s.flags = o.flags;
+    const QStringList problems = solveSpecProblems(s);
+    if (!problems.isEmpty())
+        throw Usage{problems.join(QLatin1String("; "))};
+    o.searching = true;
+}
+
 } // namespace
 
 // Everything on the command line is checked before anything is written.
 Options parseOptions(const QStringList& arguments) {
     Options o;
-    QStringList assignments, sweeps;
+    QStringList assignments, sweeps, goals, vary, require;
     QString engineName;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
@@ -145,6 +242,13 @@ Options parseOptions(const QStringList& arguments) {
             o.reportFile = value(QStringLiteral("--report"));
         } else if (is("--sweep")) {
             sweeps << value(QStringLiteral("--sweep"));
+        } else if (is("--solve") || is("--minimize") || is("--maximize")) {
+            const QString option = a.section(QLatin1Char('='), 0, 0);
+            goals << option + QLatin1Char(' ') + value(option);
+        } else if (is("--vary")) {
+            vary << value(QStringLiteral("--vary"));
+        } else if (is("--require")) {
+            require << value(QStringLiteral("--require"));
         } else if (a == QLatin1String("--supersonic-inlet")) {
             o.flags.subsonicInlet = false;
         } else if (a == QLatin1String("--converging-diverging")) {
@@ -182,6 +286,7 @@ Options parseOptions(const QStringList& arguments) {
         o.sweeps << parseSweep(*o.engine, s);
     if (o.sweeps.size() == 2 && o.sweeps[0].input == o.sweeps[1].input)
         throw Usage{QStringLiteral("the two sweeps vary the same input")};
+    parseSearch(o, goals, vary, require);
     return o;
 }
 
