@@ -6,6 +6,7 @@
 #include "gui/helpwindow.h"
 #include "gui/inputcheck.h"
 #include "gui/reportfilecommands.h"
+#include "gui/solvewindow.h"
 #include "gui/studywindow.h"
 #include "gui/ui_mainwindow.h"
 #include "gui/windowprinter.h"
@@ -337,6 +338,9 @@ void MainWindow::addToolsMenu() {
     study->setObjectName(QStringLiteral("actionParametric_study"));
     ui->menuBar->insertMenu(ui->menuHelp->menuAction(), tools);
     connect(study, &QAction::triggered, this, &MainWindow::openStudy);
+    QAction* solve = tools->addAction(tr("Solve..."));
+    solve->setObjectName(QStringLiteral("actionSolve"));
+    connect(solve, &QAction::triggered, this, &MainWindow::openSolve);
 }
 
 // A study of the tab on screen, its base point the tab's inputs as typed and
@@ -351,6 +355,20 @@ void MainWindow::openStudy() {
                 putBackPoint(*engine, inputs, {subsonic, converging});
             });
     study->show();
+}
+
+// Goal seek or optimum of the tab on screen, from its inputs as typed and the
+// window's flags; its answer is applied as a study's point is put back.
+void MainWindow::openSolve() {
+    const EngineTabController* tab = currentTab();
+    const Engine* engine = &tab->engine();
+    auto* window = new SolveWindow(*engine, tab->inputValues(), flags(), this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    connect(window, &SolveWindow::applied, this,
+            [this, engine](const QList<double>& inputs, bool subsonic, bool converging) {
+                putBackPoint(*engine, inputs, {subsonic, converging});
+            });
+    window->show();
 }
 
 // The point's inputs become the tab's texts and its flags the window's; the
