@@ -230,6 +230,10 @@ private slots:
             << "turbojet"
             << "Cud" << false << QStringList{"pik", "Tg"} << QStringList{"Tt<=900", "Pud>=300"}
             << "H=11000 Mp=0.8" << 120;
+        QTest::newRow("turbojet least thrust within a band of turbine temperature no sample hits")
+            << "turbojet"
+            << "P" << false << QStringList{"pik"} << QStringList{"Tt>=1000", "Tt<=1003"} << ""
+            << 4000;
         QTest::newRow("turbojet-ab best specific thrust, two inputs")
             << "turbojet-ab"
             << "Pud" << true << QStringList{"pik", "Tf=1500:2200"} << QStringList{} << "" << 120;

@@ -99,7 +99,7 @@ private:
         return a.violation < b.violation;
     }
     // A number for Brent's method: the merit where feasible, else more than
-    // any feasible sample's merit, growing with the violation.
+    // any sample's merit, growing with the violation.
     double penalised(const SolvePoint& p) const {
         if (p.feasible())
             return cycle.merit(p);
@@ -123,7 +123,7 @@ private:
     const int n;
     std::vector<SolvePoint> samples;
     double spacing = 0;    // of the grid, in the unit cube
-    double worstMerit = 0; // of the feasible samples
+    double worstMerit = 0; // of the samples with a finite value: penalties lie above it
 };
 
 // The starting samples: a grid over the ranges (a Halton set where a grid
@@ -154,7 +154,7 @@ void Optimum::sample() {
     worstMerit = 0;
     bool first = true;
     for (const SolvePoint& p : samples)
-        if (p.feasible() && (first || cycle.merit(p) > worstMerit)) {
+        if (p.finite && (first || cycle.merit(p) > worstMerit)) {
             worstMerit = cycle.merit(p);
             first = false;
         }

@@ -85,7 +85,9 @@ SolveAnswer SolveEvaluator::answer(const SolvePoint& p, SolveStatus status,
     SolveAnswer a;
     a.status = status;
     a.reason = reason;
-    a.inputs = inputs;
+    a.inputs = s.base;
+    while (a.inputs.size() < int(s.engine->inputs.size()))
+        a.inputs << 0.0;
     for (int i = 0; i < dimensions() && std::size_t(i) < p.x.size(); ++i)
         a.inputs[s.vary[i].input] = p.x[i];
     a.value = p.value;
