@@ -1,6 +1,7 @@
 #include "cli/cli.h"
 
 #include "cli/options.h"
+#include "cli/solve.h"
 #include "cli/table.h"
 #include "cli/writer.h"
 #include "cycle/registry.h"
@@ -9,6 +10,8 @@
 #include "outputs/safefile.h"
 
 #include <QSet>
+
+#include <optional>
 
 #ifndef PYRMOX_VERSION
 #define PYRMOX_VERSION "unknown"
@@ -36,12 +39,24 @@ const char* const helpText =
     "                             included; given twice, every pair of values is run\n"
     "  --report FILE              write the report of the (last) run to FILE, a new\n"
     "                             or a regular file\n"
+    "  --solve RESULT=VALUE       find the value of the --vary input that gives RESULT\n"
+    "                             the VALUE\n"
+    "  --minimize RESULT, --maximize RESULT\n"
+    "                             find the values of the --vary inputs that make RESULT\n"
+    "                             least or greatest\n"
+    "  --vary INPUT[=FROM:TO]     an input that the search varies, within FROM to TO or\n"
+    "                             its accepted range\n"
+    "  --require RESULT<=VALUE, --require RESULT>=VALUE\n"
+    "                             a limit that the answer of a search must meet;\n"
+    "                             repeatable\n"
     "  --list ENGINE              list the inputs with defaults, units and ranges\n"
     "  --help, --version\n"
     "\n"
     "Values out of their accepted ranges are reported on standard error and the\n"
-    "calculation goes on with them. Exit status: 0 done, 1 a file or standard\n"
-    "output could not be written, 2 bad command line.\n";
+    "calculation goes on with them. A search prints the run at its answer, with a\n"
+    "line, column or key \"solution\" that says so. Exit status: 0 done, 1 a file\n"
+    "or standard output could not be written, 2 bad command line, 3 the search\n"
+    "failed (the reason on standard error).\n";
 
 // "turbojet, turbojet-ab, ... or turboprop"
 QString engineNames() {
@@ -103,11 +118,22 @@ int runCommandLine(const QStringList& arguments, std::FILE* out, std::FILE* err)
             return reportFailed(problem);
     }
 
+    // A search's answer is the point run.
+    QList<double> inputs = o.inputs;
+    std::optional<SolveAnswer> answer;
+    if (o.searching) {
+        answer = solve(o.search);
+        if (!answer->converged())
+            return fail(answer->reason, 3);
+        inputs = answer->inputs;
+    }
+
     CalcState state;
     setGasConstants(state);
-    QList<double> inputs = o.inputs;
     QSet<QString> reported; // a sweep reports each message once
     RunTable table(o, writer);
+    if (answer)
+        table.setSolution(QStringLiteral("converged"), answer->evaluations);
     table.begin();
     const Sweep single{0, 0, 0, 1};
     const Sweep& outer = o.sweeps.value(0, single);
@@ -128,6 +154,8 @@ int runCommandLine(const QStringList& arguments, std::FILE* out, std::FILE* err)
             table.row(state, inputs, messages);
         }
     }
+    if (answer && o.format == Format::text)
+        writeSolution(o, *answer, writer);
     if (const int status = finish())
         return status;
 

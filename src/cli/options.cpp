@@ -2,6 +2,7 @@
 
 #include "cycle/inputs.h"
 #include "cycle/registry.h"
+#include "outputs/csvtable.h"
 #include "outputs/study.h"
 
 #include <algorithm>
@@ -14,6 +15,11 @@ constexpr const char* optionNames[] = {"--help",
                                        "--format",
                                        "--report",
                                        "--sweep",
+                                       "--solve",
+                                       "--minimize",
+                                       "--maximize",
+                                       "--vary",
+                                       "--require",
                                        "--supersonic-inlet",
                                        "--converging-diverging"};
 
@@ -126,6 +132,7 @@ struct Words {
     QString list, format, report;
     bool listGiven = false, formatGiven = false, reportGiven = false;
     QStringList sweeps;
+    QStringList goals, vary, require; // a search: "--solve R=V", "--minimize R", ...
     EngineFlags flags;
     QStringList plain;  // neither options nor their values
     QStringList others; // every word but --list, --help and --version
@@ -139,6 +146,14 @@ QString valueNeeded(const QString& option) {
         return QStringLiteral("a file name");
     if (option == QLatin1String("--sweep"))
         return QStringLiteral("NAME=FROM:TO:STEPS");
+    if (option == QLatin1String("--solve"))
+        return QStringLiteral("RESULT=VALUE");
+    if (option == QLatin1String("--minimize") || option == QLatin1String("--maximize"))
+        return QStringLiteral("a result's name");
+    if (option == QLatin1String("--vary"))
+        return QStringLiteral("INPUT or INPUT=FROM:TO");
+    if (option == QLatin1String("--require"))
+        return QStringLiteral("RESULT<=VALUE or RESULT>=VALUE");
     return QStringLiteral("an engine: %1").arg(commandNameList().join(QLatin1String(", ")));
 }
 
@@ -191,6 +206,14 @@ Words readWords(const QStringList& arguments) {
             w.report = value("--report", w.reportGiven);
         } else if (is("--sweep")) {
             w.sweeps << value("--sweep", repeatable);
+        } else if (is("--solve") || is("--minimize") || is("--maximize")) {
+            const QByteArray option = a.section(QLatin1Char('='), 0, 0).toLatin1();
+            w.goals << QLatin1String(option) + QLatin1Char(' ') +
+                           value(option.constData(), repeatable);
+        } else if (is("--vary")) {
+            w.vary << value("--vary", repeatable);
+        } else if (is("--require")) {
+            w.require << value("--require", repeatable);
         } else if (a == QLatin1String("--supersonic-inlet")) {
             w.flags.subsonicInlet = false;
         } else if (a == QLatin1String("--converging-diverging")) {
@@ -206,6 +229,99 @@ Words readWords(const QStringList& arguments) {
         }
     }
     return w;
+}
+
+QStringList resultNames(const Engine& engine) {
+    QStringList names;
+    for (const ResultField* r : resultColumns(engine))
+        names << QLatin1String(r->stem);
+    return names;
+}
+
+int resultArgument(const Engine& engine, const QString& name) {
+    const int r = solveResultIndex(engine, name.trimmed());
+    if (r < 0)
+        throw Usage{QStringLiteral("%1 has no result '%2'")
+                        .arg(QLatin1String(engine.engineType), name.trimmed()) +
+                    suggestion(name.trimmed(), resultNames(engine))};
+    return r;
+}
+
+double numberArgument(const QString& text, const QString& option) {
+    const QString problem = numberProblem(text);
+    if (!problem.isEmpty())
+        throw Usage{QStringLiteral("%1: '%2': %3").arg(option, text, problem)};
+    double v = 0;
+    parseNumber(text, v);
+    return v;
+}
+
+// The search of --solve RESULT=VALUE, --minimize RESULT or --maximize RESULT,
+// each --vary INPUT[=FROM:TO] and each --require RESULT<=VALUE or >=VALUE.
+void parseSearch(Options& o, const QStringList& goals, const QStringList& vary,
+                 const QStringList& require) {
+    if (goals.isEmpty()) {
+        if (!vary.isEmpty() || !require.isEmpty())
+            throw Usage{
+                QStringLiteral("--vary and --require need --solve, --minimize or --maximize")};
+        return;
+    }
+    if (goals.size() > 1)
+        throw Usage{QStringLiteral("one of --solve, --minimize and --maximize, once")};
+    if (!o.sweeps.isEmpty())
+        throw Usage{QStringLiteral("--sweep cannot be combined with a search")};
+    const Engine& engine = *o.engine;
+    SolveSpec& s = o.search;
+    const QString goal = goals[0].section(QLatin1Char(' '), 1);
+    if (goals[0].startsWith(QLatin1String("--solve"))) {
+        const int eq = goal.indexOf(QLatin1Char('='));
+        if (eq <= 0)
+            throw Usage{QStringLiteral("--solve %1: expected RESULT=VALUE").arg(goal)};
+        s.kind = SolveKind::goal;
+        s.result = resultArgument(engine, goal.left(eq));
+        s.target = numberArgument(goal.mid(eq + 1), QStringLiteral("--solve"));
+    } else {
+        s.kind = goals[0].startsWith(QLatin1String("--minimize")) ? SolveKind::minimum
+                                                                  : SolveKind::maximum;
+        s.result = resultArgument(engine, goal);
+    }
+    if (vary.isEmpty())
+        throw Usage{QStringLiteral("a search needs an input to vary (--vary INPUT[=FROM:TO])")};
+    for (const QString& v : vary) {
+        const int eq = v.indexOf(QLatin1Char('='));
+        SolveVariable variable;
+        variable.input = inputArgument(engine, eq < 0 ? v : v.left(eq));
+        const InputField& field = engine.inputs[std::size_t(variable.input)];
+        if (eq < 0) {
+            if (!defaultSolveRange(field, variable.from, variable.to))
+                throw Usage{QStringLiteral("--vary %1: give a range, FROM:TO").arg(v)};
+        } else {
+            const QStringList ends = v.mid(eq + 1).split(QLatin1Char(':'));
+            if (ends.size() != 2)
+                throw Usage{QStringLiteral("--vary %1: expected INPUT or INPUT=FROM:TO").arg(v)};
+            variable.from = numberArgument(ends[0], QStringLiteral("--vary"));
+            variable.to = numberArgument(ends[1], QStringLiteral("--vary"));
+        }
+        s.vary << variable;
+    }
+    for (const QString& r : require) {
+        const bool atMost = r.contains(QLatin1String("<="));
+        const QString sign = atMost ? QStringLiteral("<=") : QStringLiteral(">=");
+        const int at = r.indexOf(sign);
+        if (at <= 0 || (atMost && r.contains(QLatin1String(">="))))
+            throw Usage{
+                QStringLiteral("--require %1: expected RESULT<=VALUE or RESULT>=VALUE").arg(r)};
+        s.constraints << SolveConstraint{
+            resultArgument(engine, r.left(at)), atMost,
+            numberArgument(r.mid(at + 2), QStringLiteral("--require"))};
+    }
+    s.engine = o.engine;
+    s.base = o.inputs;
+    s.flags = o.flags;
+    const QStringList problems = solveSpecProblems(s);
+    if (!problems.isEmpty())
+        throw Usage{problems.join(QLatin1String("; "))};
+    o.searching = true;
 }
 
 } // namespace
@@ -278,5 +394,6 @@ Options parseOptions(const QStringList& arguments) {
     }
     if (o.sweeps.size() == 2 && o.sweeps[0].input == o.sweeps[1].input)
         throw Usage{QStringLiteral("the two sweeps vary the same input")};
+    parseSearch(o, w.goals, w.vary, w.require);
     return o;
 }

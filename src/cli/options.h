@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cycle/engine.h"
+#include "outputs/solve.h"
 
 #include <QList>
 #include <QString>
@@ -32,6 +33,10 @@ struct Options {
     Format format = Format::text;
     QString reportFile;
     QVector<Sweep> sweeps;
+    // --solve, --minimize or --maximize with --vary and --require: the run is
+    // the one at the search's answer (engine, inputs and flags as above).
+    bool searching = false;
+    SolveSpec search;
 };
 
 // A bad command line: the message and status 2.

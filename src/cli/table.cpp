@@ -23,12 +23,19 @@ RunTable::RunTable(const Options& o, Writer& out)
     , csv(*o.engine)
     , results(csv.results()) {}
 
+void RunTable::setSolution(const QString& status, int evaluations) {
+    solutionStatus = status;
+    solutionEvaluations = evaluations;
+}
+
 void RunTable::begin() {
     if (o.format == Format::csv) {
         std::string line;
         csv.appendHeader(line);
         line.pop_back(); // the record's end is the writer's
         out << line;
+        if (!solutionStatus.isEmpty())
+            out << ",solution,evaluations";
         out.endRecord();
     } else if (o.format == Format::text && !o.sweeps.isEmpty()) {
         for (const InputField& f : o.engine->inputs)
@@ -49,6 +56,8 @@ void RunTable::row(const CalcState& s, const QList<double>& inputs, const QStrin
         csv.appendRow(line, inputs, values.constData(), messages);
         line.pop_back();
         out << line;
+        if (!solutionStatus.isEmpty())
+            out << ',' << csvCell(solutionStatus) << ',' << std::to_string(solutionEvaluations);
         out.endRecord();
         break;
     case Format::json:
@@ -123,7 +132,11 @@ void RunTable::json(const CalcState& s, const QList<double>& inputs, const QStri
         << "},\"messages\":[";
     for (int i = 0; i < messages.size(); ++i)
         out << (i ? "," : "") << jsonString(messages[i]);
-    out << "]}";
+    out << "]";
+    if (!solutionStatus.isEmpty())
+        out << ",\"solution\":{\"status\":" << jsonString(solutionStatus)
+            << ",\"evaluations\":" << std::to_string(solutionEvaluations) << "}";
+    out << "}";
     out.endRecord();
 }
 

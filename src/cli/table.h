@@ -17,6 +17,9 @@
 class RunTable {
 public:
     RunTable(const Options& o, Writer& out);
+    // The run is a search's answer: the columns "solution" and "evaluations"
+    // (CSV) or the key "solution" (JSON) say how it was found. Before begin().
+    void setSolution(const QString& status, int evaluations);
     void begin();
     void row(const CalcState& s, const QList<double>& inputs, const QStringList& messages);
 
@@ -31,6 +34,8 @@ private:
     QVector<const ResultField*> results;
     QVector<double> values; // of the row being written
     std::string line;
+    QString solutionStatus; // empty: not a search
+    int solutionEvaluations = 0;
 };
 
 // The inputs of an engine with their defaults, units and accepted ranges.

@@ -8,6 +8,7 @@
 #include "gui/inputhistory.h"
 #include "gui/numbervalidator.h"
 #include "gui/reportfilecommands.h"
+#include "gui/solvewindow.h"
 #include "gui/studywindow.h"
 #include "gui/tabcommands.h"
 #include "gui/ui_mainwindow.h"
@@ -343,6 +344,9 @@ void MainWindow::addToolsMenu() {
     study->setObjectName(QStringLiteral("actionParametric_study"));
     ui->menuBar->insertMenu(ui->menuHelp->menuAction(), tools);
     connect(study, &QAction::triggered, this, &MainWindow::openStudy);
+    QAction* solve = tools->addAction(tr("Solve..."));
+    solve->setObjectName(QStringLiteral("actionSolve"));
+    connect(solve, &QAction::triggered, this, &MainWindow::openSolve);
 }
 
 // A study of the tab on screen, its base point the tab's inputs as typed and
@@ -360,6 +364,20 @@ void MainWindow::openStudy() {
         study->setBase(controllers.at(std::size_t(engineIndex(*engine)))->inputValues(), flags());
     });
     study->show();
+}
+
+// Goal seek or optimum of the tab on screen, from its inputs as typed and the
+// window's flags; its answer is applied as a study's point is put back.
+void MainWindow::openSolve() {
+    const EngineTabController* tab = currentTab();
+    const Engine* engine = &tab->engine();
+    auto* window = new SolveWindow(*engine, tab->inputValues(), flags(), this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    connect(window, &SolveWindow::applied, this,
+            [this, engine](const QList<double>& inputs, bool subsonic, bool converging) {
+                putBackPoint(*engine, inputs, {subsonic, converging});
+            });
+    window->show();
 }
 
 // The point's inputs become the tab's texts and its flags the window's, one

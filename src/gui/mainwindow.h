@@ -113,6 +113,7 @@ private slots:
 
     // Tools
     void openStudy();
+    void openSolve();
 
 private:
     // Property requests of the engine cycles, answered through the signals.

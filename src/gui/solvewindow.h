@@ -1,0 +1,100 @@
+#pragma once
+
+#include "cycle/engine.h"
+#include "outputs/solve.h"
+
+#include <QList>
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTableWidget;
+class QTextBrowser;
+class QTimer;
+class SolveProgressPlot;
+class SolveRunner;
+
+// The inverse questions about the engine of a tab: the input that gives a
+// result its target (goal seek), or the inputs that make a result least or
+// greatest within limits on other results (optimum). The search runs in a
+// worker thread with its progress on a plot; the answer can be applied to the
+// tab (its fields filled, no Run). The main window is changed only then.
+class SolveWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    SolveWindow(const Engine& engine, const QList<double>& base, EngineFlags flags,
+                QWidget* parent = nullptr);
+    ~SolveWindow() override;
+
+    // The question on screen; results and inputs by their index in the
+    // engine's tables. Not-a-number keeps a range's text as it is.
+    void setKind(SolveKind kind);
+    void setResult(int result);
+    void setTarget(double target);
+    void setVaried(int input, bool varied, double from = qQNaN(), double to = qQNaN());
+    void addLimit(int result, bool atMost, double limit);
+    // The question as the fields state it; the problems that keep it from
+    // being searched, empty when there are none.
+    QStringList question(SolveSpec& spec) const;
+
+    // Starts the search of the question on screen; a search still running is
+    // cancelled. Shows the problems instead where there are some.
+    void solve();
+    void cancel();
+    bool isSolving() const;
+    // The last search's answer, or null before the first ends.
+    const SolveAnswer* answer() const { return shown.get(); }
+    // Puts the answer's inputs into the tab.
+    void apply();
+
+    const Engine& engine() const { return solved; }
+    SolveProgressPlot* plotWidget() const { return plot; }
+
+signals:
+    // The user applies the answer: its inputs into the tab, with the flags it
+    // was found with.
+    void applied(const QList<double>& inputs, bool subsonicInlet, bool convergingNozzle);
+    // A search has ended and its answer is on screen.
+    void finished();
+
+private:
+    void buildWidgets();
+    QWidget* buildQuestion(QWidget* parent);
+    QWidget* buildAnswer(QWidget* parent);
+    void fillInputTable();
+    void showKind();
+    void removeLimit();
+    void finishSearch(const SolveAnswer& answer);
+    void showAnswer();
+    QString resultName(int result) const;
+
+    const Engine& solved;
+    const QList<double> base;
+    const EngineFlags flags;
+
+    QComboBox* kindBox = nullptr;
+    QComboBox* resultBox = nullptr;
+    QLineEdit* targetEdit = nullptr;
+    QLabel* targetLabel = nullptr;
+    QTableWidget* inputTable = nullptr;
+    QTableWidget* limitTable = nullptr;
+    QPushButton* solveButton = nullptr;
+    QProgressBar* progress = nullptr;
+    QPushButton* cancelButton = nullptr;
+    QLabel* status = nullptr;
+    SolveProgressPlot* plot = nullptr;
+    QTextBrowser* answerView = nullptr;
+    QPushButton* applyButton = nullptr;
+    QTimer* progressTimer = nullptr;
+    SolveRunner* runner = nullptr;
+
+    SolveSpec asked; // the question of the search running or shown
+    std::unique_ptr<SolveAnswer> shown;
+};
