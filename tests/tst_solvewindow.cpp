@@ -75,7 +75,7 @@ private slots:
         QVERIFY(statusOf(*window).startsWith("Converged after"));
         QVERIFY(window->plotWidget()->pointCount() > 0);
         QVERIFY(
-            window->findChild<QTextBrowser*>("answer")->toPlainText().contains("Air mass flow"));
+            window->findChild<QTextBrowser*>("answer")->toPlainText().contains("air mass flow"));
         QVERIFY(std::memcmp(state.constData(), &f.w.state, sizeof f.w.state) == 0);
 
         window->findChild<QPushButton*>("apply")->click();

@@ -156,9 +156,12 @@ QWidget* SolveWindow::buildQuestion(QWidget* parent) {
     form->addRow(tr("Find"), kindBox);
     resultBox = new QComboBox(questionGroup);
     resultBox->setObjectName(QStringLiteral("result"));
-    for (const ResultField* r : resultColumns(solved))
+    for (const ResultField* r : resultColumns(solved)) {
         resultBox->addItem(resultName(int(r - solved.results.begin())),
                            int(r - solved.results.begin()));
+        resultBox->setItemData(resultBox->count() - 1, quantityTip(r->stem, r->tooltip),
+                               Qt::ToolTipRole);
+    }
     form->addRow(tr("Result"), resultBox);
     targetEdit = new QLineEdit(questionGroup);
     targetEdit->setObjectName(QStringLiteral("target"));
@@ -257,7 +260,8 @@ void SolveWindow::fillInputTable() {
     for (std::size_t i = 0; i < solved.inputs.size(); ++i) {
         const InputField& f = solved.inputs[i];
         const int row = int(i);
-        auto* name = new QTableWidgetItem(quantityName(f.stem, f.caption, f.tooltip));
+        auto* name = new QTableWidgetItem(quantityName(f.caption, f.tooltip));
+        name->setToolTip(quantityTip(f.stem, f.tooltip));
         name->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         name->setCheckState(Qt::Unchecked);
         inputTable->setItem(row, inputName, name);
@@ -280,7 +284,7 @@ void SolveWindow::showKind() {
 
 QString SolveWindow::resultName(int result) const {
     const ResultField& r = solved.results[std::size_t(result)];
-    return quantityName(r.stem, r.caption, r.tooltip);
+    return quantityName(r.caption, r.tooltip);
 }
 
 void SolveWindow::setKind(SolveKind kind) {
@@ -439,7 +443,7 @@ void SolveWindow::showAnswer() {
         QStringLiteral("<b>%1</b>").arg(tr("Before")));
     for (const SolveVariable& v : asked.vary) {
         const InputField& f = solved.inputs[std::size_t(v.input)];
-        row(escaped(quantityName(f.stem, f.caption, f.tooltip)),
+        row(escaped(quantityName(f.caption, f.tooltip)),
             escaped(withUnit(a.inputs[v.input], f.caption)),
             escaped(withUnit(base.value(v.input), f.caption)));
     }
