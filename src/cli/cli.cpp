@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 
+#include "cli/operate.h"
 #include "cli/options.h"
 #include "cli/table.h"
 #include "cli/writer.h"
@@ -34,13 +35,17 @@ const char* const helpText =
     "                             with a header row; json: one object per run and line\n"
     "  --sweep NAME=FROM:TO:STEPS vary an input over STEPS values from FROM to TO, both\n"
     "                             included; given twice, every pair of values is run\n"
+    "  --operate NAME=VALUE       off-design (turbojet, turbofan): the engine designed by\n"
+    "                             the inputs runs at H, Mp or Tg = VALUE, the others\n"
+    "                             at their design values; repeatable; --sweep then\n"
+    "                             varies H, Mp or Tg of the operating point\n"
     "  --report FILE              write the report of the (last) run to FILE\n"
     "  --list ENGINE              list the inputs with defaults, units and ranges\n"
     "  --help, --version\n"
     "\n"
     "Values out of their accepted ranges are reported on standard error and the\n"
     "calculation goes on with them. Exit status: 0 done, 1 a file could not be\n"
-    "written, 2 bad command line.\n";
+    "written, 2 bad command line, 3 the operating point could not be matched.\n";
 
 // "turbojet, turbojet-ab, ... or turboprop"
 QString engineNames() {
@@ -87,6 +92,9 @@ int runCommandLine(const QStringList& arguments, std::FILE* out, std::FILE* err)
     } catch (const Usage& usage) {
         return fail(usage.message + QStringLiteral(" (see --help)"), 2);
     }
+
+    if (!o.operate.isEmpty())
+        return runOperating(o, out, err);
 
     CalcState state;
     setGasConstants(state);

@@ -1,20 +1,16 @@
 #include "cli/options.h"
 
 #include "cycle/inputs.h"
+#include "cycle/offdesign.h"
 #include "cycle/registry.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr const char* optionNames[] = {"--help",
-                                       "--version",
-                                       "--list",
-                                       "--format",
-                                       "--report",
-                                       "--sweep",
-                                       "--supersonic-inlet",
-                                       "--converging-diverging"};
+constexpr const char* optionNames[] = {"--help",    "--version",          "--list",
+                                       "--format",  "--report",           "--sweep",
+                                       "--operate", "--supersonic-inlet", "--converging-diverging"};
 
 int editDistance(const QString& a, const QString& b) {
     QVector<int> row(b.size() + 1);
@@ -111,12 +107,41 @@ Sweep parseSweep(const Engine& engine, const QString& text) {
     return sweep;
 }
 
+// --operate NAME=VALUE, for an engine with off-design; sweeps then vary the
+// operating point.
+void parseOperate(Options& o, const QStringList& texts) {
+    if (texts.isEmpty())
+        return;
+    if (!hasOffDesign(*o.engine))
+        throw Usage{QStringLiteral("off-design is available for %1").arg(offDesignEngineNames())};
+    const auto operatingIndex = [](const QString& name) {
+        for (int i = 0; i < operatingValueCount; ++i)
+            if (name == QLatin1String(operatingName(i)))
+                return i;
+        return -1;
+    };
+    for (const QString& text : texts) {
+        const int eq = text.indexOf(QLatin1Char('='));
+        const int i = operatingIndex(text.left(eq));
+        double number = 0;
+        if (eq <= 0 || i < 0)
+            throw Usage{QStringLiteral("--operate %1: expected NAME=VALUE with NAME H, Mp or Tg")
+                            .arg(text)};
+        if (!parseNumber(text.mid(eq + 1), number))
+            throw Usage{QStringLiteral("--operate %1: not a finite number").arg(text)};
+        o.operate << OperateValue{i, number};
+    }
+    for (const Sweep& s : o.sweeps)
+        if (operatingIndex(QLatin1String(o.engine->inputs[std::size_t(s.input)].stem)) < 0)
+            throw Usage{QStringLiteral("with --operate, --sweep varies H, Mp or Tg")};
+}
+
 } // namespace
 
 // Everything on the command line is checked before anything is written.
 Options parseOptions(const QStringList& arguments) {
     Options o;
-    QStringList assignments, sweeps;
+    QStringList assignments, sweeps, operates;
     QString engineName;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
@@ -145,6 +170,8 @@ Options parseOptions(const QStringList& arguments) {
             o.reportFile = value(QStringLiteral("--report"));
         } else if (is("--sweep")) {
             sweeps << value(QStringLiteral("--sweep"));
+        } else if (is("--operate")) {
+            operates << value(QStringLiteral("--operate"));
         } else if (a == QLatin1String("--supersonic-inlet")) {
             o.flags.subsonicInlet = false;
         } else if (a == QLatin1String("--converging-diverging")) {
@@ -182,6 +209,7 @@ Options parseOptions(const QStringList& arguments) {
         o.sweeps << parseSweep(*o.engine, s);
     if (o.sweeps.size() == 2 && o.sweeps[0].input == o.sweeps[1].input)
         throw Usage{QStringLiteral("the two sweeps vary the same input")};
+    parseOperate(o, operates);
     return o;
 }
 

@@ -22,6 +22,12 @@ struct Sweep {
     }
 };
 
+// A value of the operating point given with --operate NAME=VALUE.
+struct OperateValue {
+    int value; // 0 H, 1 Mp, 2 Tg, as operatingName()
+    double number;
+};
+
 struct Options {
     const Engine* engine = nullptr;
     QList<double> inputs; // in the order of the engine's input table
@@ -29,6 +35,9 @@ struct Options {
     Format format = Format::text;
     QString reportFile;
     QVector<Sweep> sweeps;
+    // Off-design: the inputs are the design point, these the operating
+    // point's values that differ from it; sweeps then vary H, Mp or Tg.
+    QVector<OperateValue> operate;
 };
 
 // A bad command line: the message and status 2.
