@@ -5,6 +5,7 @@
 #include "gui/enginetabcontroller.h"
 #include "gui/helpwindow.h"
 #include "gui/inputcheck.h"
+#include "gui/offdesignaction.h"
 #include "gui/reportfilecommands.h"
 #include "gui/studywindow.h"
 #include "gui/ui_mainwindow.h"
@@ -337,6 +338,7 @@ void MainWindow::addToolsMenu() {
     study->setObjectName(QStringLiteral("actionParametric_study"));
     ui->menuBar->insertMenu(ui->menuHelp->menuAction(), tools);
     connect(study, &QAction::triggered, this, &MainWindow::openStudy);
+    addOffDesignAction(this, tools);
 }
 
 // A study of the tab on screen, its base point the tab's inputs as typed and
