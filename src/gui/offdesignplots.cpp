@@ -22,8 +22,10 @@ QColor familyColour(int i, int count) {
 
 QCPTextElement* addTitle(QCustomPlot* plot) {
     plot->plotLayout()->insertRow(0);
-    auto* title =
-        new QCPTextElement(plot, QString(), QFont(plot->font().family(), 10, QFont::Bold));
+    QFont font = plot->font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.15);
+    auto* title = new QCPTextElement(plot, QString(), font);
     plot->plotLayout()->addElement(0, 0, title);
     return title;
 }
@@ -123,8 +125,18 @@ void nameEnds(QCustomPlot* plot, const std::vector<MapPoint>& line, const QVecto
     }
 }
 
-QString designName(const OffDesign& engine) {
-    return tr("design point, T_g %1 K").arg(inputText(engine.designPoint().Tg));
+QString designName(const OffDesign& engine, bool operatingThere) {
+    return (operatingThere ? tr("design and operating point, T_g %1 K")
+                           : tr("design point, T_g %1 K"))
+        .arg(inputText(engine.designPoint().Tg));
+}
+
+// The operating point where it differs from the design point, whose mark
+// then names both.
+bool atDesign(const OperatingState* operating, const OffDesign& engine) {
+    const OperatingPoint d = engine.designPoint();
+    return operating && operating->matched && operating->cycle.H == d.H &&
+           operating->cycle.Mp == d.Mp && operating->cycle.Tg == d.Tg;
 }
 
 bool sameFlight(const OperatingPoint& a, const OperatingPoint& b) {
@@ -267,10 +279,11 @@ void ThrottleLinePlot::draw(const OffDesignMaps* maps, const OperatingState* ope
     const bool onLine =
         engine.design().matched && sameFlight(engine.designPoint(), spec.throttleAt);
     nameEnds(this, maps->throttle(), P, Cud, onLine ? design : QPointF(qQNaN(), qQNaN()));
+    const bool both = atDesign(operating, engine);
     if (onLine)
         markPoint(this, axisRect(), design.x(), design.y(), designColour,
-                  QCPScatterStyle::ssDiamond, designName(engine));
-    if (operating && operating->matched &&
+                  QCPScatterStyle::ssDiamond, designName(engine, both));
+    if (operating && operating->matched && !both &&
         sameFlight({operating->cycle.H, operating->cycle.Mp, 0}, spec.throttleAt))
         markPoint(this, axisRect(), operating->cycle.P / 1000, operating->cycle.Cud,
                   operatingColour, QCPScatterStyle::ssCircle, tr("operating point"));
@@ -307,10 +320,11 @@ void OperatingLinePlot::draw(const OffDesignMaps* maps, const OperatingState* op
     const OffDesign& engine = maps->engine();
     const QPointF design(engine.design().Gvc, engine.design().cycle.pik);
     nameEnds(this, maps->throttle(), Gvc, pik, design);
+    const bool both = atDesign(operating, engine);
     if (engine.design().matched)
         markPoint(this, axisRect(), design.x(), design.y(), designColour,
-                  QCPScatterStyle::ssDiamond, designName(engine));
-    if (operating && operating->matched)
+                  QCPScatterStyle::ssDiamond, designName(engine, both));
+    if (operating && operating->matched && !both)
         markPoint(this, axisRect(), operating->Gvc, operating->cycle.pik, operatingColour,
                   QCPScatterStyle::ssCircle, tr("operating point"));
     fitAxes(axisRect());
