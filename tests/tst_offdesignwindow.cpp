@@ -138,6 +138,10 @@ private slots:
         QCOMPARE(cell(table, flag, OffDesignTable::operating),
                  QString(expected.choked[0] ? "choked" : "not choked"));
         QVERIFY(window.findChild<QLabel*>("status")->text().startsWith("Matched"));
+        // A long name, cut in its narrow column, reads whole in its tooltip.
+        const QTableWidgetItem* meaning = table->item(table->rowOf("Cud"), OffDesignTable::meaning);
+        QCOMPARE(meaning->text(), QStringLiteral("specific fuel consumption, kg/(N*h)"));
+        QCOMPARE(meaning->toolTip(), meaning->text());
         WAIT_MAPS(window);
     }
 

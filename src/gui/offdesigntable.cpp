@@ -24,8 +24,8 @@ OffDesignTable::OffDesignTable(QWidget* parent)
 
 namespace {
 
-QString withUnit(const QString& meaning, const QString& unit) {
-    return unit.isEmpty() ? meaning : QStringLiteral("%1, %2").arg(meaning, unit);
+QString withUnit(const QString& words, const QString& unit) {
+    return unit.isEmpty() ? words : QStringLiteral("%1, %2").arg(words, unit);
 }
 
 QString changeText(double design, double operating) {
@@ -38,15 +38,15 @@ QString changeText(double design, double operating) {
 
 } // namespace
 
-void OffDesignTable::setRow(int row, const QString& stem, const QString& meaning,
+void OffDesignTable::setRow(int row, const QString& stem, const QString& meaningText,
                             const QString& designText, const QString& operatingText,
                             const QString& changeText) {
-    const QString texts[columnCount] = {stem, meaning, designText, operatingText, changeText};
+    const QString texts[columnCount] = {stem, meaningText, designText, operatingText, changeText};
     for (int c = 0; c < columnCount; ++c) {
         auto* cell = new QTableWidgetItem(texts[c]);
-        if (c >= design)
+        if (c >= Column::design)
             cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        if (c == meaning)
+        if (c == Column::meaning)
             cell->setToolTip(texts[c]);
         setItem(row, c, cell);
     }
@@ -77,11 +77,11 @@ void OffDesignTable::show(const OffDesign& engine, const OperatingPoint& point,
     for (int r = 0; r < columns.size(); ++r) {
         const OperatingColumn& c = columns[r];
         // The tab's results speak the window's words; the matching's its own.
-        const QString meaning = c.kind == OperatingColumn::stateValue && r < int(e.results.size())
-                                    ? QCoreApplication::translate("MainWindow", c.tooltip)
-                                    : QCoreApplication::translate("OffDesign", c.tooltip);
+        const QString words = c.kind == OperatingColumn::stateValue && r < int(e.results.size())
+                                  ? QCoreApplication::translate("MainWindow", c.tooltip)
+                                  : QCoreApplication::translate("OffDesign", c.tooltip);
         setRow(operatingValueCount + r, QLatin1String(c.stem),
-               withUnit(meaning, unitOfCaption(c.caption)), text(c, designState), text(c, state),
+               withUnit(words, unitOfCaption(c.caption)), text(c, designState), text(c, state),
                c.isFlag() || !state.matched ? QString()
                                             : changeText(c.of(designState), c.of(state)));
     }

@@ -21,6 +21,6 @@ public:
     int rowOf(const QString& stem) const;
 
 private:
-    void setRow(int row, const QString& stem, const QString& meaning, const QString& design,
-                const QString& operating, const QString& change);
+    void setRow(int row, const QString& stem, const QString& meaningText, const QString& designText,
+                const QString& operatingText, const QString& changeText);
 };
