@@ -5,7 +5,8 @@ set -euo pipefail
 packages=(cmake g++ make qtbase5-dev libqt5svg5-dev libqcustomplot-dev fonts-dejavu-core fonts-urw-base35 poppler-utils
   # the Qt 6 build (libqcustomplot-dev carries the CMake files of both builds)
   qt6-base-dev qt6-svg-dev libqcustomplot2.1-qt6
-  # roots and optima: Boost.Math (header-only) and NLopt
+  # roots and optima (goal seeks, optima, off-design matching): Boost.Math
+  # (header-only) and NLopt
   libboost-dev libnlopt-cxx-dev
   # the validators of the desktop entry and the metainfo; the Debian package
   desktop-file-utils appstream dpkg-dev file)

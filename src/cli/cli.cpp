@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 
+#include "cli/operate.h"
 #include "cli/options.h"
 #include "cli/solve.h"
 #include "cli/table.h"
@@ -37,6 +38,10 @@ const char* const helpText =
     "                             with a header row; json: one object per run and line\n"
     "  --sweep NAME=FROM:TO:STEPS vary an input over STEPS values from FROM to TO, both\n"
     "                             included; given twice, every pair of values is run\n"
+    "  --operate NAME=VALUE       off-design (turbojet, turbofan): the engine designed by\n"
+    "                             the inputs runs at H, Mp or Tg = VALUE, the others\n"
+    "                             at their design values; repeatable; --sweep then\n"
+    "                             varies H, Mp or Tg of the operating point\n"
     "  --report FILE              write the report of the (last) run to FILE, a new\n"
     "                             or a regular file\n"
     "  --solve RESULT=VALUE       find the value of the --vary input that gives RESULT\n"
@@ -56,7 +61,8 @@ const char* const helpText =
     "calculation goes on with them. A search prints the run at its answer, with a\n"
     "line, column or key \"solution\" that says so. Exit status: 0 done, 1 a file\n"
     "or standard output could not be written, 2 bad command line, 3 the search\n"
-    "failed (the reason on standard error).\n";
+    "failed or the operating point could not be matched (the reason on standard\n"
+    "error).\n";
 
 // "turbojet, turbojet-ab, ... or turboprop"
 QString engineNames() {
@@ -117,6 +123,9 @@ int runCommandLine(const QStringList& arguments, std::FILE* out, std::FILE* err)
         if (!problem.isEmpty())
             return reportFailed(problem);
     }
+
+    if (!o.operate.isEmpty())
+        return runOperating(o, writer, err);
 
     // A search's answer is the point run.
     QList<double> inputs = o.inputs;

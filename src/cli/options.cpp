@@ -1,6 +1,7 @@
 #include "cli/options.h"
 
 #include "cycle/inputs.h"
+#include "cycle/offdesign.h"
 #include "cycle/registry.h"
 #include "outputs/csvtable.h"
 #include "outputs/study.h"
@@ -20,6 +21,7 @@ constexpr const char* optionNames[] = {"--help",
                                        "--maximize",
                                        "--vary",
                                        "--require",
+                                       "--operate",
                                        "--supersonic-inlet",
                                        "--converging-diverging"};
 
@@ -133,6 +135,7 @@ struct Words {
     bool listGiven = false, formatGiven = false, reportGiven = false;
     QStringList sweeps;
     QStringList goals, vary, require; // a search: "--solve R=V", "--minimize R", ...
+    QStringList operates;             // --operate NAME=VALUE
     EngineFlags flags;
     QStringList plain;  // neither options nor their values
     QStringList others; // every word but --list, --help and --version
@@ -154,6 +157,8 @@ QString valueNeeded(const QString& option) {
         return QStringLiteral("INPUT or INPUT=FROM:TO");
     if (option == QLatin1String("--require"))
         return QStringLiteral("RESULT<=VALUE or RESULT>=VALUE");
+    if (option == QLatin1String("--operate"))
+        return QStringLiteral("NAME=VALUE with NAME H, Mp or Tg");
     return QStringLiteral("an engine: %1").arg(commandNameList().join(QLatin1String(", ")));
 }
 
@@ -214,6 +219,8 @@ Words readWords(const QStringList& arguments) {
             w.vary << value("--vary", repeatable);
         } else if (is("--require")) {
             w.require << value("--require", repeatable);
+        } else if (is("--operate")) {
+            w.operates << value("--operate", repeatable);
         } else if (a == QLatin1String("--supersonic-inlet")) {
             w.flags.subsonicInlet = false;
         } else if (a == QLatin1String("--converging-diverging")) {
@@ -324,6 +331,32 @@ void parseSearch(Options& o, const QStringList& goals, const QStringList& vary,
     o.searching = true;
 }
 
+// --operate NAME=VALUE, for an engine with off-design; sweeps then vary the
+// operating point.
+void parseOperate(Options& o, const QStringList& texts) {
+    if (texts.isEmpty())
+        return;
+    if (!hasOffDesign(*o.engine))
+        throw Usage{QStringLiteral("off-design is available for %1").arg(offDesignEngineNames())};
+    const auto operatingIndex = [](const QString& name) {
+        for (int i = 0; i < operatingValueCount; ++i)
+            if (name == QLatin1String(operatingName(i)))
+                return i;
+        return -1;
+    };
+    for (const QString& text : texts) {
+        const int eq = text.indexOf(QLatin1Char('='));
+        const int i = operatingIndex(text.left(eq));
+        if (eq <= 0 || i < 0)
+            throw Usage{QStringLiteral("--operate %1: expected NAME=VALUE with NAME H, Mp or Tg")
+                            .arg(text)};
+        o.operate << OperateValue{i, numberArgument(text.mid(eq + 1), QStringLiteral("--operate"))};
+    }
+    for (const Sweep& s : o.sweeps)
+        if (operatingIndex(QLatin1String(o.engine->inputs[std::size_t(s.input)].stem)) < 0)
+            throw Usage{QStringLiteral("with --operate, --sweep varies H, Mp or Tg")};
+}
+
 } // namespace
 
 double Sweep::at(qint64 k) const {
@@ -395,5 +428,8 @@ Options parseOptions(const QStringList& arguments) {
     if (o.sweeps.size() == 2 && o.sweeps[0].input == o.sweeps[1].input)
         throw Usage{QStringLiteral("the two sweeps vary the same input")};
     parseSearch(o, w.goals, w.vary, w.require);
+    parseOperate(o, w.operates);
+    if (!o.operate.isEmpty() && o.searching)
+        throw Usage{QStringLiteral("--operate cannot be combined with a search")};
     return o;
 }

@@ -25,6 +25,12 @@ struct Sweep {
     double at(qint64 k) const;
 };
 
+// A value of the operating point given with --operate NAME=VALUE.
+struct OperateValue {
+    int value; // 0 H, 1 Mp, 2 Tg, as operatingName()
+    double number;
+};
+
 struct Options {
     Action action = Action::run;
     const Engine* engine = nullptr; // of a run, or of --list
@@ -37,6 +43,9 @@ struct Options {
     // the one at the search's answer (engine, inputs and flags as above).
     bool searching = false;
     SolveSpec search;
+    // Off-design: the inputs are the design point, these the operating
+    // point's values that differ from it; sweeps then vary H, Mp or Tg.
+    QVector<OperateValue> operate;
 };
 
 // A bad command line: the message and status 2.

@@ -114,8 +114,7 @@ void afterburner(CalcState& s, PropertyRequests& r, double Tin, StateValue hAirI
             (s.Hu * s.etaf - s.hGasTf + s.hGasTStd);
 }
 
-void twoShaftCore(CalcState& s, PropertyRequests& r, bool subsonicInlet) {
-    using std::pow;
+void fanInlet(CalcState& s, PropertyRequests& r, bool subsonicInlet) {
     r.atmosphere(s.H);
     r.inletRecovery(s.Mp, subsonicInlet);
 
@@ -127,24 +126,34 @@ void twoShaftCore(CalcState& s, PropertyRequests& r, bool subsonicInlet) {
 
     // The fan compresses all the air; the core compressor only the core stream.
     s.pvn = s.pv * s.piv;
-    s.Tvn = s.Tv * (1 + (pow(s.piv, (s.kAir - 1) / s.kAir) - 1) / s.kpdv);
+    s.Tvn = s.Tv * (1 + (std::pow(s.piv, (s.kAir - 1) / s.kAir) - 1) / s.kpdv);
+}
+
+// Each turbine's work ratio: the work its compressor takes over the enthalpy
+// of the gas entering it, per kilogram of core air.
+void compressorTurbine(CalcState& s) {
+    const double Xc = s.cpAir * (s.Tk - s.Tvn) /
+                      (s.cpGas * s.Tg * s.kpdtk * (1 + s.gT) * (1 - s.deltaotb) * s.kpdmtk);
+    s.pitk = std::pow(1 - Xc, -s.kGas / (s.kGas - 1));
+    s.ptk = s.pg / s.pitk;
+    s.Ttk = s.Tg * (1 - Xc * s.kpdtk);
+}
+
+void fanTurbine(CalcState& s) {
+    const double Xf = (1 + s.m) * s.cpAir * (s.Tvn - s.Tv) /
+                      (s.cpGas * s.Ttk * s.kpdtv * (1 + s.gT) * (1 - s.deltaotb) * s.kpdmtv);
+    s.pitv = std::pow(1 - Xf, -s.kGas / (s.kGas - 1));
+    s.ptv = s.ptk / s.pitv;
+    s.Ttv = s.Ttk * (1 - Xf * s.kpdtv);
+}
+
+void twoShaftCore(CalcState& s, PropertyRequests& r, bool subsonicInlet) {
+    fanInlet(s, r, subsonicInlet);
     compressor(s, s.pvn, s.Tvn);
     combustionChamber(s, r);
     s.alfa = 1 / (s.L0 * s.gT);
-
-    // Each turbine's work ratio: the work its compressor takes over the
-    // enthalpy of the gas entering it, per kilogram of core air.
-    const double Xc = s.cpAir * (s.Tk - s.Tvn) /
-                      (s.cpGas * s.Tg * s.kpdtk * (1 + s.gT) * (1 - s.deltaotb) * s.kpdmtk);
-    s.pitk = pow(1 - Xc, -s.kGas / (s.kGas - 1));
-    s.ptk = s.pg / s.pitk;
-    s.Ttk = s.Tg * (1 - Xc * s.kpdtk);
-
-    const double Xf = (1 + s.m) * s.cpAir * (s.Tvn - s.Tv) /
-                      (s.cpGas * s.Ttk * s.kpdtv * (1 + s.gT) * (1 - s.deltaotb) * s.kpdmtv);
-    s.pitv = pow(1 - Xf, -s.kGas / (s.kGas - 1));
-    s.ptv = s.ptk / s.pitv;
-    s.Ttv = s.Ttk * (1 - Xf * s.kpdtv);
+    compressorTurbine(s);
+    fanTurbine(s);
 }
 
 double turbofanEquivalentRatio(const CalcState& s) {

@@ -76,8 +76,17 @@ void afterburner(CalcState& s, PropertyRequests& r, double Tin, StateValue hAirI
 
 // The gas generator of both turbofans, from the ambient state to the exit of
 // the fan turbine: inlet, fan, core compressor, combustion chamber, the
-// compressor turbine and the fan turbine.
+// compressor turbine and the fan turbine. In parts below, for the off-design
+// matching, which solves each shaft on its own.
 void twoShaftCore(CalcState& s, PropertyRequests& r, bool subsonicInlet);
+
+// Ambient, flight and inlet exit (pv, Tv), then the fan exit (pvn, Tvn).
+void fanInlet(CalcState& s, PropertyRequests& r, bool subsonicInlet);
+
+// Pressure ratio and exit state of the compressor turbine (pitk, ptk, Ttk)
+// and of the fan turbine (pitv, ptv, Ttv), from their shafts' work balances.
+void compressorTurbine(CalcState& s);
+void fanTurbine(CalcState& s);
 
 // Equivalent pressure ratio of the fan and core compressor together, for the
 // engine-mass estimate of the turbofans.

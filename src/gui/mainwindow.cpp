@@ -7,6 +7,7 @@
 #include "gui/inputcheck.h"
 #include "gui/inputhistory.h"
 #include "gui/numbervalidator.h"
+#include "gui/offdesignaction.h"
 #include "gui/reportfilecommands.h"
 #include "gui/solvewindow.h"
 #include "gui/studywindow.h"
@@ -347,6 +348,7 @@ void MainWindow::addToolsMenu() {
     QAction* solve = tools->addAction(tr("Solve..."));
     solve->setObjectName(QStringLiteral("actionSolve"));
     connect(solve, &QAction::triggered, this, &MainWindow::openSolve);
+    addOffDesignAction(this, tools);
 }
 
 // A study of the tab on screen, its base point the tab's inputs as typed and

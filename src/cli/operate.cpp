@@ -1,0 +1,311 @@
+#include "cli/operate.h"
+
+#include "cli/writer.h"
+#include "cycle/inputs.h"
+#include "cycle/offdesign.h"
+#include "outputs/csvtable.h"
+#include "outputs/numbertext.h"
+#include "outputs/report.h"
+#include "outputs/safefile.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int width = 14; // characters of a text column
+
+std::string pad(const QString& cell) {
+    std::string text = cell.toStdString();
+    return text.insert(0, std::string(std::max(1, width - int(cell.size())), ' '));
+}
+
+QString unitOf(const OperatingColumn& c) {
+    return unitOfCaption(c.caption);
+}
+
+// The operating point's values are the engine's inputs of the same names.
+const InputField& operatingInput(const Engine& engine, int i) {
+    return engine.inputs[std::size_t(inputIndex(engine, QLatin1String(operatingName(i))))];
+}
+
+// The operating points in the chosen format: an aligned text block with the
+// design beside the operating point (or a row per point of a sweep), CSV rows
+// with a header, or a JSON object per point and line.
+class OperatingTable {
+public:
+    OperatingTable(const Options& o, const OffDesign& engine, Writer& out)
+        : o(o)
+        , engine(engine)
+        , out(out) {}
+
+    void begin() {
+        if (o.format == Format::csv) {
+            std::string line;
+            for (int i = 0; i < operatingValueCount; ++i) {
+                const InputField& f = operatingInput(engine.engine(), i);
+                line += csvCell(columnName(f.stem, f.caption)) + ',';
+            }
+            for (const OperatingColumn& c : engine.columns())
+                line += csvCell(columnName(c.stem, c.caption)) + ',';
+            out << line << "messages";
+            out.endRecord();
+        } else if (o.format == Format::text && !o.sweeps.isEmpty()) {
+            for (int i = 0; i < operatingValueCount; ++i) {
+                const InputField& f = operatingInput(engine.engine(), i);
+                out << pad(columnName(f.stem, f.caption));
+            }
+            for (const OperatingColumn& c : engine.columns())
+                out << pad(columnName(c.stem, c.caption));
+            out.endRecord();
+        }
+    }
+
+    void row(const OperatingPoint& p, const OperatingState& s, const QStringList& messages) {
+        switch (o.format) {
+        case Format::csv:
+            csvRow(p, s, messages);
+            break;
+        case Format::json:
+            json(p, s, messages);
+            break;
+        case Format::text:
+            if (o.sweeps.isEmpty())
+                textBlock(p, s);
+            else
+                textRow(p, s);
+            break;
+        }
+    }
+
+private:
+    void csvRow(const OperatingPoint& p, const OperatingState& s, const QStringList& messages) {
+        line.clear();
+        for (int i = 0; i < operatingValueCount; ++i) {
+            appendNumber(line, operatingValue(p, i));
+            line += ',';
+        }
+        for (const OperatingColumn& c : engine.columns()) {
+            appendNumber(line, s.matched ? c.of(s) : std::nan(""));
+            line += ',';
+        }
+        line += csvCell(messages.join(QLatin1String("; ")));
+        out << line;
+        out.endRecord();
+    }
+
+    void value(double v) {
+        if (std::isfinite(v))
+            out.number(v);
+        else
+            out << "null";
+    }
+
+    void results(const OperatingState& s) {
+        out << '{';
+        bool first = true;
+        for (const OperatingColumn& c : engine.columns()) {
+            out << (first ? "" : ",") << jsonString(QLatin1String(c.stem)) << ':';
+            if (c.isFlag())
+                out << (c.of(s) != 0 ? "true" : "false");
+            else
+                value(c.of(s));
+            first = false;
+        }
+        out << '}';
+    }
+
+    void json(const OperatingPoint& p, const OperatingState& s, const QStringList& messages) {
+        const Engine& e = engine.engine();
+        out << "{\"engine\":" << jsonString(QLatin1String(e.engineType)) << ",\"inputs\":{";
+        for (std::size_t i = 0; i < e.inputs.size(); ++i) {
+            out << (i ? "," : "") << jsonString(QLatin1String(e.inputs[i].stem)) << ':';
+            value(engine.designInputs().value(int(i)));
+        }
+        out << "},\"operating\":{";
+        for (int i = 0; i < operatingValueCount; ++i) {
+            out << (i ? "," : "") << jsonString(QLatin1String(operatingName(i))) << ':';
+            value(operatingValue(p, i));
+        }
+        out << "},\"design\":";
+        results(engine.design());
+        out << ",\"results\":";
+        if (s.matched)
+            results(s);
+        else
+            out << "null";
+        out << ",\"units\":{";
+        bool first = true;
+        for (const InputField& f : e.inputs) {
+            out << (first ? "" : ",") << jsonString(QLatin1String(f.stem)) << ':'
+                << jsonString(unitOfCaption(f.caption));
+            first = false;
+        }
+        for (const OperatingColumn& c : engine.columns())
+            if (inputIndex(e, QLatin1String(c.stem)) < 0)
+                out << ',' << jsonString(QLatin1String(c.stem)) << ':' << jsonString(unitOf(c));
+        out << "},\"flags\":{\"subsonicInlet\":" << (o.flags.subsonicInlet ? "true" : "false")
+            << ",\"convergingNozzle\":" << (o.flags.convergingNozzle ? "true" : "false")
+            << "},\"messages\":[";
+        for (int i = 0; i < messages.size(); ++i)
+            out << (i ? "," : "") << jsonString(messages[i]);
+        out << "]}";
+        out.endRecord();
+    }
+
+    static QString cellText(const OperatingColumn& c, const OperatingState& s) {
+        if (c.isFlag())
+            return c.of(s) != 0 ? QStringLiteral("yes") : QStringLiteral("no");
+        return resultText(c.of(s), c.format, c.precision, 0);
+    }
+
+    void textRow(const OperatingPoint& p, const OperatingState& s) {
+        for (int i = 0; i < operatingValueCount; ++i)
+            out << pad(numberText(operatingValue(p, i)));
+        if (s.matched)
+            for (const OperatingColumn& c : engine.columns())
+                out << pad(cellText(c, s));
+        else
+            out << "  not matched: " << s.reason;
+        out.endRecord();
+    }
+
+    void textBlock(const OperatingPoint& p, const OperatingState& s) {
+        const Engine& e = engine.engine();
+        const auto line = [this](const QString& name, const QString& design,
+                                 const QString& operating, const QString& change,
+                                 const QString& unit) {
+            out << name.leftJustified(13) << ' ' << design.rightJustified(width)
+                << operating.rightJustified(width) << change.rightJustified(10) << "  " << unit;
+            out.endRecord();
+        };
+        out << QLatin1String(e.engineType) << ", off-design";
+        out.endRecord();
+        out.endRecord();
+        out << QStringLiteral("%1 %2  %3")
+                   .arg(QStringLiteral("design input"), -13)
+                   .arg(QStringLiteral("value"), width)
+                   .arg(QStringLiteral("unit"));
+        out.endRecord();
+        for (std::size_t i = 0; i < e.inputs.size(); ++i) {
+            const InputField& f = e.inputs[i];
+            out << QStringLiteral("%1 %2  %3")
+                       .arg(QLatin1String(f.stem), -13)
+                       .arg(numberText(engine.designInputs().value(int(i))), width)
+                       .arg(unitOfCaption(f.caption));
+            out.endRecord();
+        }
+        out.endRecord();
+        const OperatingPoint design = engine.designPoint();
+        line(QStringLiteral("operating"), QStringLiteral("design"), QStringLiteral("operating"),
+             QString(), QStringLiteral("unit"));
+        for (int i = 0; i < operatingValueCount; ++i)
+            line(QLatin1String(operatingName(i)), numberText(operatingValue(design, i)),
+                 numberText(operatingValue(p, i)), QString(),
+                 unitOfCaption(operatingInput(e, i).caption));
+        out.endRecord();
+        if (!s.matched) {
+            out << "not matched: " << s.reason;
+            out.endRecord();
+            out.endRecord();
+        }
+        line(QStringLiteral("result"), QStringLiteral("design"), QStringLiteral("operating"),
+             QStringLiteral("change %"), QStringLiteral("unit"));
+        for (const OperatingColumn& c : engine.columns()) {
+            const double d = c.of(engine.design()), v = c.of(s);
+            const QString change = !s.matched || c.isFlag() || d == 0
+                                       ? QString()
+                                       : QString::number(100 * (v - d) / std::abs(d), 'f', 2);
+            line(QLatin1String(c.stem), cellText(c, engine.design()),
+                 s.matched ? cellText(c, s) : QStringLiteral("-"), change, unitOf(c));
+        }
+    }
+
+    const Options& o;
+    const OffDesign& engine;
+    Writer& out;
+    std::string line;
+};
+
+} // namespace
+
+int runOperating(const Options& o, Writer& writer, std::FILE* err) {
+    const OffDesign engine(*o.engine, o.inputs, o.flags);
+    OperatingPoint base = engine.designPoint();
+    for (const OperateValue& v : o.operate)
+        operatingValue(base, v.value) = v.number;
+
+    // The inputs of each operating point: the design's, with its H, Mp and Tg.
+    QList<double> inputs = o.inputs;
+    const QStringList designMessages = rangeMessages(*o.engine, inputs);
+    QSet<QString> reported; // each message once on standard error
+    OperatingState last;
+    {
+        OperatingTable table(o, engine, writer);
+        table.begin();
+        const auto runPoint = [&](const OperatingPoint& p) {
+            for (int i = 0; i < operatingValueCount; ++i)
+                inputs[inputIndex(*o.engine, QLatin1String(operatingName(i)))] =
+                    operatingValue(p, i);
+            QStringList messages = designMessages;
+            for (const QString& m : rangeMessages(*o.engine, inputs))
+                if (!messages.contains(m))
+                    messages << m;
+            for (const QString& m : messages)
+                if (!reported.contains(m)) {
+                    reported.insert(m);
+                    std::fprintf(err, "%s\n", qPrintable(m));
+                }
+            last = engine.operate(p);
+            if (!last.matched) {
+                const QString reason = QStringLiteral("not matched: %1").arg(last.reason);
+                messages << reason;
+                if (o.sweeps.isEmpty())
+                    std::fprintf(err, "%s\n", qPrintable(reason));
+            }
+            table.row(p, last, messages);
+        };
+        // A sweep's input is H, Mp or Tg: the operating value of that name.
+        const auto operatingOf = [&](const Sweep& s) {
+            for (int i = 0; i < operatingValueCount; ++i)
+                if (qstrcmp(o.engine->inputs[std::size_t(s.input)].stem, operatingName(i)) == 0)
+                    return i;
+            return 0;
+        };
+        OperatingPoint p = base;
+        const Sweep single{0, 0, 0, 1};
+        const Sweep& outer = o.sweeps.value(0, single);
+        const Sweep& inner = o.sweeps.value(1, single);
+        // A sweep stops at the first write that fails.
+        for (qint64 i = 0; i < outer.points && !writer.failed(); ++i) {
+            if (!o.sweeps.isEmpty())
+                operatingValue(p, operatingOf(outer)) = outer.at(i);
+            for (qint64 j = 0; j < inner.points && !writer.failed(); ++j) {
+                if (o.sweeps.size() > 1)
+                    operatingValue(p, operatingOf(inner)) = inner.at(j);
+                runPoint(p);
+            }
+        }
+    }
+    writer.flush();
+    if (writer.failed()) {
+        std::fprintf(err, "pyrmox-cli: could not write to standard output: %s\n",
+                     qPrintable(writer.errorString()));
+        return 1;
+    }
+    if (!o.reportFile.isEmpty()) {
+        if (!last.matched) {
+            std::fprintf(err, "pyrmox-cli: no report: the operating point is not matched\n");
+            return 3;
+        }
+        QString reason;
+        if (!writeFileSafely(o.reportFile, reportText(last.cycle, o.engine).toUtf8(), &reason)) {
+            std::fprintf(err, "pyrmox-cli: could not write the report %s: %s\n",
+                         qPrintable(o.reportFile), qPrintable(reason));
+            return 1;
+        }
+    }
+    return o.sweeps.isEmpty() && !last.matched ? 3 : 0;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "cycle/offdesign.h"
+#include "outputs/offdesignmaps.h"
+
+#include <qcustomplot.h>
+
+// The three plots of the off-design window. Each draws from computed maps
+// (null: an empty plot with its axes) and cuts its lines where a point could
+// not be matched; `operating`, when matched, is marked on the lines through
+// it. Each plot is one QCustomPlot, so that it exports as one picture.
+
+// Thrust (above) and specific fuel consumption (below) against the flight Mach
+// number, a line per altitude, at the maps' envelope temperature.
+class FlightEnvelopePlot : public QCustomPlot {
+    Q_OBJECT
+
+public:
+    explicit FlightEnvelopePlot(QWidget* parent = nullptr);
+    void draw(const OffDesignMaps* maps);
+
+    QCPAxisRect* thrustRect() const { return thrust; }
+    QCPAxisRect* consumptionRect() const { return consumption; }
+
+private:
+    QCPTextElement* title = nullptr;
+    QCPAxisRect* thrust = nullptr;
+    QCPAxisRect* consumption = nullptr;
+};
+
+// Specific fuel consumption against thrust as the turbine inlet temperature
+// is throttled, at the throttle line's altitude and Mach number.
+class ThrottleLinePlot : public QCustomPlot {
+    Q_OBJECT
+
+public:
+    explicit ThrottleLinePlot(QWidget* parent = nullptr);
+    void draw(const OffDesignMaps* maps, const OperatingState* operating);
+
+private:
+    QCPTextElement* title = nullptr;
+};
+
+// The operating line on the compressor's map: pressure ratio against
+// corrected air flow along the throttle line, with the design point.
+class OperatingLinePlot : public QCustomPlot {
+    Q_OBJECT
+
+public:
+    explicit OperatingLinePlot(QWidget* parent = nullptr);
+    void draw(const OffDesignMaps* maps, const OperatingState* operating);
+
+private:
+    QCPTextElement* title = nullptr;
+};

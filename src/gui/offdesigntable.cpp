@@ -1,0 +1,95 @@
+#include "gui/offdesigntable.h"
+
+#include "cycle/inputs.h"
+#include "outputs/numbertext.h"
+
+#include <QCoreApplication>
+#include <QHeaderView>
+
+#include <cmath>
+
+OffDesignTable::OffDesignTable(QWidget* parent)
+    : QTableWidget(0, columnCount, parent) {
+    setHorizontalHeaderLabels(
+        {tr("Symbol"), tr("Quantity, unit"), tr("Design"), tr("Operating"), tr("Change, %")});
+    verticalHeader()->hide();
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setAlternatingRowColors(true);
+    horizontalHeader()->setSectionResizeMode(meaning, QHeaderView::Stretch);
+    for (const Column c : {symbol, design, operating, change})
+        horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+}
+
+namespace {
+
+QString withUnit(const QString& words, const QString& unit) {
+    return unit.isEmpty() ? words : QStringLiteral("%1, %2").arg(words, unit);
+}
+
+QString changeText(double design, double operating) {
+    if (design == 0 || !std::isfinite(design) || !std::isfinite(operating))
+        return QString();
+    const double change = 100 * (operating - design) / std::abs(design);
+    // No "-0.00" for a change that rounds to nothing.
+    return QString::number(std::abs(change) < 0.005 ? 0.0 : change, 'f', 2);
+}
+
+} // namespace
+
+void OffDesignTable::setRow(int row, const QString& stem, const QString& meaningText,
+                            const QString& designText, const QString& operatingText,
+                            const QString& changeText) {
+    const QString texts[columnCount] = {stem, meaningText, designText, operatingText, changeText};
+    for (int c = 0; c < columnCount; ++c) {
+        auto* cell = new QTableWidgetItem(texts[c]);
+        if (c >= Column::design)
+            cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (c == Column::meaning)
+            cell->setToolTip(texts[c]);
+        setItem(row, c, cell);
+    }
+}
+
+void OffDesignTable::show(const OffDesign& engine, const OperatingPoint& point,
+                          const OperatingState& state) {
+    const QVector<OperatingColumn>& columns = engine.columns();
+    setRowCount(operatingValueCount + columns.size());
+    const Engine& e = engine.engine();
+    const OperatingPoint designPoint = engine.designPoint();
+    for (int i = 0; i < operatingValueCount; ++i) {
+        const InputField& f = e.inputs[std::size_t(inputIndex(e, QLatin1String(operatingName(i))))];
+        const double d = operatingValue(designPoint, i), v = operatingValue(point, i);
+        setRow(i, QLatin1String(f.stem),
+               withUnit(QCoreApplication::translate("MainWindow", f.tooltip),
+                        unitOfCaption(f.caption)),
+               inputText(d), inputText(v), changeText(d, v));
+    }
+    const OperatingState& designState = engine.design();
+    const auto text = [](const OperatingColumn& c, const OperatingState& s) {
+        if (!s.matched)
+            return QStringLiteral("–");
+        if (c.isFlag())
+            return c.of(s) != 0 ? tr("choked") : tr("not choked");
+        return resultText(c.of(s), c.format, c.precision, 0);
+    };
+    for (int r = 0; r < columns.size(); ++r) {
+        const OperatingColumn& c = columns[r];
+        // The tab's results speak the window's words; the matching's its own.
+        const QString words = c.kind == OperatingColumn::stateValue && r < int(e.results.size())
+                                  ? QCoreApplication::translate("MainWindow", c.tooltip)
+                                  : QCoreApplication::translate("OffDesign", c.tooltip);
+        setRow(operatingValueCount + r, QLatin1String(c.stem),
+               withUnit(words, unitOfCaption(c.caption)), text(c, designState), text(c, state),
+               c.isFlag() || !state.matched ? QString()
+                                            : changeText(c.of(designState), c.of(state)));
+    }
+}
+
+int OffDesignTable::rowOf(const QString& stem) const {
+    for (int r = 0; r < rowCount(); ++r)
+        if (item(r, symbol) && item(r, symbol)->text() == stem)
+            return r;
+    return -1;
+}

@@ -1,0 +1,473 @@
+#include "gui/offdesignwindow.h"
+
+#include "cycle/inputs.h"
+#include "gui/offdesignplots.h"
+#include "gui/offdesignrunner.h"
+#include "gui/offdesigntable.h"
+#include "gui/plotexport.h"
+#include "outputs/numbertext.h"
+#include "outputs/safefile.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+QLineEdit* numberEdit(QWidget* parent, const char* name, int width) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setMaximumWidth(width);
+    // Room for a value such as 11000 or 0.95 however small the window.
+    edit->setMinimumWidth(
+        std::min(width, edit->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 12));
+    return edit;
+}
+
+QSpinBox* stepBox(QWidget* parent, const char* name) {
+    auto* box = new QSpinBox(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setRange(2, mapMaxSteps);
+    return box;
+}
+
+// The data of each plot in the maps' CSV form.
+bool writeCsv(const OffDesignMaps& maps, OffDesignWindow::Plot which, QIODevice& out) {
+    switch (which) {
+    case OffDesignWindow::flightEnvelope:
+        return maps.writeEnvelopeCsv(out);
+    case OffDesignWindow::throttleLine:
+        return maps.writeThrottleCsv(out);
+    case OffDesignWindow::operatingLine:
+    case OffDesignWindow::plotCount:
+        break;
+    }
+    return maps.writeOperatingLineCsv(out);
+}
+
+} // namespace
+
+OffDesignWindow::OffDesignWindow(const Engine& engine, const QList<double>& designInputs,
+                                 EngineFlags flags, QWidget* parent)
+    : QWidget(parent, Qt::Window)
+    , designed(std::make_shared<const OffDesign>(engine, designInputs, flags)) {
+    setObjectName(QStringLiteral("OffDesignWindow"));
+    setWindowTitle(
+        tr("Off-design: %1").arg(QCoreApplication::translate("MainWindow", engine.title)));
+    // The first child, so that its workers have ended before the widgets go.
+    runner = new OffDesignRunner(this);
+    connect(runner, &OffDesignRunner::finished, this, &OffDesignWindow::finishMaps);
+
+    // Scrolled where the screen is smaller than the window's least size.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget(scroll);
+    auto* layout = new QVBoxLayout(content);
+    scroll->setWidget(content);
+    outer->addWidget(scroll);
+    QStringList options;
+    if (engine.readsSubsonicInlet)
+        options << (flags.subsonicInlet ? tr("subsonic inlet") : tr("supersonic inlet"));
+    if (engine.readsConvergingNozzle)
+        options << (flags.convergingNozzle ? tr("converging nozzle")
+                                           : tr("converging-diverging nozzle"));
+    auto* intro = new QLabel(
+        tr("<b>Design point:</b> the inputs of the %1 tab (%2). The design fixes the throats of "
+           "the turbine guide vanes and of the nozzles. At another altitude, Mach number and "
+           "turbine inlet temperature %3 follow from their design corrected flows and the work "
+           "balance of every shaft.")
+            .arg(QCoreApplication::translate("MainWindow", engine.title),
+                 options.join(QLatin1String(", ")),
+                 inputIndex(engine, QStringLiteral("m")) >= 0
+                     ? tr("the pressure ratios, the air flow and the bypass ratio")
+                     : tr("the pressure ratios and the air flow")),
+        content);
+    intro->setWordWrap(true);
+    layout->addWidget(intro);
+
+    auto* split = new QSplitter(content);
+    split->addWidget(buildOperatingPanel(split));
+    split->addWidget(buildMapPanel(split));
+    split->setStretchFactor(0, 9);
+    split->setStretchFactor(1, 11);
+    layout->addWidget(split, 1);
+
+    progressTimer = new QTimer(this);
+    progressTimer->setInterval(50);
+    connect(progressTimer, &QTimer::timeout, this,
+            [this] { progress->setValue(runner->progress()); });
+
+    const OperatingPoint design = designed->designPoint();
+    setOperatingPoint(design.H, design.Mp, design.Tg);
+    const MapSpec spec = defaultMapSpec(*designed, design);
+    QStringList altitudes;
+    for (const double H : spec.altitudes)
+        altitudes << inputText(H);
+    setEnvelope(altitudes.join(QLatin1String(", ")), spec.mach.from, spec.mach.to, spec.mach.steps);
+    setThrottle(spec.throttleTg.from, spec.throttleTg.to, spec.throttleTg.steps);
+
+    // Fitted to the screen it opens on.
+    QSize size(1300, 720);
+    if (const QScreen* screen = this->screen())
+        size = size.boundedTo(screen->availableGeometry().size() * 0.95);
+    resize(size);
+    split->setSizes({size.width() * 9 / 20, size.width() * 11 / 20});
+    compute();
+}
+
+// The runner cancels and waits for every worker it started.
+OffDesignWindow::~OffDesignWindow() = default;
+
+QWidget* OffDesignWindow::buildOperatingPanel(QWidget* parent) {
+    auto* panel = new QWidget(parent);
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* group = new QGroupBox(tr("Operating point"), panel);
+    auto* grid = new QGridLayout(group);
+    const char* names[operatingValueCount] = {"operatingH", "operatingMp", "operatingTg"};
+    const QString captions[operatingValueCount] = {tr("Altitude H, m"), tr("Flight Mach number"),
+                                                   tr("Turbine inlet temperature T_g, K")};
+    for (int i = 0; i < operatingValueCount; ++i) {
+        operatingEdits[i] = numberEdit(group, names[i], 120);
+        connect(operatingEdits[i], &QLineEdit::returnPressed, this, &OffDesignWindow::compute);
+        grid->addWidget(new QLabel(captions[i], group), i, 0);
+        grid->addWidget(operatingEdits[i], i, 1);
+    }
+    auto* computeButton = new QPushButton(tr("Compute"), group);
+    computeButton->setObjectName(QStringLiteral("compute"));
+    computeButton->setToolTip(tr("Computes the operating point and the maps (Enter in a field)"));
+    connect(computeButton, &QPushButton::clicked, this, &OffDesignWindow::compute);
+    grid->addWidget(computeButton, 0, 2);
+    grid->setColumnStretch(3, 1);
+    status = new QLabel(group);
+    status->setObjectName(QStringLiteral("status"));
+    status->setWordWrap(true);
+    status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    grid->addWidget(status, operatingValueCount, 0, 1, 4);
+    layout->addWidget(group);
+
+    table = new OffDesignTable(panel);
+    table->setObjectName(QStringLiteral("results"));
+    table->setMinimumHeight(220);
+    layout->addWidget(table, 1);
+    return panel;
+}
+
+QWidget* OffDesignWindow::buildMapPanel(QWidget* parent) {
+    auto* panel = new QWidget(parent);
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    plotPages = new QTabWidget(panel);
+    plotPages->setObjectName(QStringLiteral("plots"));
+    plotPages->addTab(buildEnvelopePage(plotPages), tr("Flight envelope"));
+    plotPages->addTab(buildThrottlePage(plotPages), tr("Throttle line"));
+    plotPages->addTab(buildOperatingLinePage(plotPages), tr("Operating line"));
+    layout->addWidget(plotPages, 1);
+
+    auto* row = new QHBoxLayout;
+    progress = new QProgressBar(panel);
+    progress->setObjectName(QStringLiteral("progress"));
+    progress->hide();
+    cancelButton = new QPushButton(tr("Cancel"), panel);
+    cancelButton->setObjectName(QStringLiteral("cancel"));
+    cancelButton->hide();
+    connect(cancelButton, &QPushButton::clicked, this, &OffDesignWindow::cancel);
+    mapStatus = new QLabel(panel);
+    mapStatus->setObjectName(QStringLiteral("mapStatus"));
+    auto* savePlotButton = new QPushButton(tr("Save plot..."), panel);
+    savePlotButton->setObjectName(QStringLiteral("savePlot"));
+    savePlotButton->setToolTip(tr("Saves the plot shown as PNG, SVG or PDF"));
+    connect(savePlotButton, &QPushButton::clicked, this, &OffDesignWindow::askPlotFile);
+    auto* csvButton = new QPushButton(tr("Export CSV..."), panel);
+    csvButton->setObjectName(QStringLiteral("exportCsv"));
+    csvButton->setToolTip(tr("Writes the data of the plot shown as a CSV table"));
+    connect(csvButton, &QPushButton::clicked, this, &OffDesignWindow::askCsvFile);
+    row->addWidget(progress, 1);
+    row->addWidget(cancelButton);
+    row->addWidget(mapStatus, 1);
+    row->addWidget(savePlotButton);
+    row->addWidget(csvButton);
+    layout->addLayout(row);
+    return panel;
+}
+
+QWidget* OffDesignWindow::buildEnvelopePage(QWidget* parent) {
+    auto* page = new QWidget(parent);
+    auto* layout = new QVBoxLayout(page);
+    auto* row = new QHBoxLayout;
+    altitudesEdit = new QLineEdit(page);
+    altitudesEdit->setObjectName(QStringLiteral("altitudes"));
+    altitudesEdit->setToolTip(tr("One line per altitude, in metres, separated by commas"));
+    altitudesEdit->setMinimumWidth(
+        altitudesEdit->fontMetrics().horizontalAdvance(QStringLiteral("0, 3000, 6000, 9000")));
+    machFromEdit = numberEdit(page, "machFrom", 60);
+    machToEdit = numberEdit(page, "machTo", 60);
+    machSteps = stepBox(page, "machSteps");
+    for (QLineEdit* edit : {altitudesEdit, machFromEdit, machToEdit})
+        connect(edit, &QLineEdit::returnPressed, this, &OffDesignWindow::compute);
+    row->addWidget(new QLabel(tr("Altitudes, m"), page));
+    row->addWidget(altitudesEdit, 1);
+    row->addWidget(new QLabel(tr("Mach"), page));
+    row->addWidget(machFromEdit);
+    row->addWidget(new QLabel(tr("to"), page));
+    row->addWidget(machToEdit);
+    row->addWidget(new QLabel(tr("points"), page));
+    row->addWidget(machSteps);
+    layout->addLayout(row);
+    envelopeAt = new QLabel(page);
+    layout->addWidget(envelopeAt);
+    envelopePlot = new FlightEnvelopePlot(page);
+    envelopePlot->setObjectName(QStringLiteral("envelopePlot"));
+    envelopePlot->setMinimumSize(420, 320);
+    layout->addWidget(envelopePlot, 1);
+    return page;
+}
+
+QWidget* OffDesignWindow::buildThrottlePage(QWidget* parent) {
+    auto* page = new QWidget(parent);
+    auto* layout = new QVBoxLayout(page);
+    auto* row = new QHBoxLayout;
+    throttleFromEdit = numberEdit(page, "throttleFrom", 80);
+    throttleToEdit = numberEdit(page, "throttleTo", 80);
+    throttleSteps = stepBox(page, "throttleSteps");
+    for (QLineEdit* edit : {throttleFromEdit, throttleToEdit})
+        connect(edit, &QLineEdit::returnPressed, this, &OffDesignWindow::compute);
+    row->addWidget(new QLabel(tr("T_g from"), page));
+    row->addWidget(throttleFromEdit);
+    row->addWidget(new QLabel(tr("to"), page));
+    row->addWidget(throttleToEdit);
+    row->addWidget(new QLabel(tr("K, points"), page));
+    row->addWidget(throttleSteps);
+    row->addStretch(1);
+    layout->addLayout(row);
+    throttleAt = new QLabel(page);
+    layout->addWidget(throttleAt);
+    throttlePlot = new ThrottleLinePlot(page);
+    throttlePlot->setObjectName(QStringLiteral("throttlePlot"));
+    throttlePlot->setMinimumSize(420, 320);
+    layout->addWidget(throttlePlot, 1);
+    return page;
+}
+
+QWidget* OffDesignWindow::buildOperatingLinePage(QWidget* parent) {
+    auto* page = new QWidget(parent);
+    auto* layout = new QVBoxLayout(page);
+    auto* note = new QLabel(tr("The throttle line's points on the compressor's map: pressure "
+                               "ratio against the air flow corrected to 288.15 K and 101 325 Pa "
+                               "at the compressor face."),
+                            page);
+    note->setWordWrap(true);
+    layout->addWidget(note);
+    linePlot = new OperatingLinePlot(page);
+    linePlot->setObjectName(QStringLiteral("operatingLinePlot"));
+    linePlot->setMinimumSize(420, 320);
+    layout->addWidget(linePlot, 1);
+    return page;
+}
+
+void OffDesignWindow::setOperatingPoint(double H, double Mp, double Tg) {
+    const double values[operatingValueCount] = {H, Mp, Tg};
+    for (int i = 0; i < operatingValueCount; ++i)
+        operatingEdits[i]->setText(inputText(values[i]));
+}
+
+void OffDesignWindow::setEnvelope(const QString& altitudes, double machFrom, double machTo,
+                                  int steps) {
+    altitudesEdit->setText(altitudes);
+    machFromEdit->setText(inputText(machFrom));
+    machToEdit->setText(inputText(machTo));
+    machSteps->setValue(steps);
+}
+
+void OffDesignWindow::setThrottle(double TgFrom, double TgTo, int steps) {
+    throttleFromEdit->setText(inputText(TgFrom));
+    throttleToEdit->setText(inputText(TgTo));
+    throttleSteps->setValue(steps);
+}
+
+// Every field a finite number; the altitudes a list of them.
+bool OffDesignWindow::readSpec(OperatingPoint& point, MapSpec& spec) {
+    const QString names[operatingValueCount] = {tr("the altitude"), tr("the Mach number"),
+                                                tr("the turbine inlet temperature")};
+    for (int i = 0; i < operatingValueCount; ++i)
+        if (!parseNumber(operatingEdits[i]->text(), operatingValue(point, i))) {
+            status->setText(tr("Type a number for %1.").arg(names[i]));
+            return false;
+        }
+    spec.altitudes.clear();
+    const QStringList altitudes = altitudesEdit->text().split(
+        QRegularExpression(QStringLiteral("[,;\\s]+")), Qt::SkipEmptyParts);
+    for (const QString& text : altitudes) {
+        double H = 0;
+        if (!parseNumber(text, H)) {
+            status->setText(tr("The altitudes need numbers, separated by commas."));
+            return false;
+        }
+        spec.altitudes << H;
+    }
+    if (spec.altitudes.isEmpty() || spec.altitudes.size() > mapMaxAltitudes) {
+        status->setText(tr("The flight envelope needs 1 to %1 altitudes.").arg(mapMaxAltitudes));
+        return false;
+    }
+    if (!parseNumber(machFromEdit->text(), spec.mach.from) ||
+        !parseNumber(machToEdit->text(), spec.mach.to) ||
+        !parseNumber(throttleFromEdit->text(), spec.throttleTg.from) ||
+        !parseNumber(throttleToEdit->text(), spec.throttleTg.to)) {
+        status->setText(tr("The ranges of the maps need numbers."));
+        return false;
+    }
+    spec.mach.steps = machSteps->value();
+    spec.throttleTg.steps = throttleSteps->value();
+    spec.envelopeTg = point.Tg;
+    spec.throttleAt = point;
+    return true;
+}
+
+bool OffDesignWindow::compute() {
+    OperatingPoint point;
+    MapSpec spec;
+    status->setStyleSheet(QStringLiteral("color: #a02000"));
+    if (!readSpec(point, spec))
+        return false;
+    operatingState = designed->operate(point);
+    table->show(*designed, point, operatingState);
+    if (operatingState.matched) {
+        status->setStyleSheet(QStringLiteral("color: #1e6e1e"));
+        status->setText(tr("Matched: the throats pass their design corrected flows and every "
+                           "shaft balances."));
+    } else {
+        status->setText(tr("Not matched: %1.").arg(operatingState.reason));
+    }
+    envelopeAt->setText(tr("At the operating point's T_g = %1 K").arg(inputText(point.Tg)));
+    throttleAt->setText(tr("At the operating point's H = %1 m and M = %2")
+                            .arg(inputText(point.H), inputText(point.Mp)));
+    // The maps shown mark the new operating point at once.
+    drawPlots();
+
+    runner->start(designed, spec);
+    progress->setRange(0, runner->pointCount());
+    progress->setValue(0);
+    progress->show();
+    cancelButton->show();
+    mapStatus->setText(tr("Computing %n points...", nullptr, runner->pointCount()));
+    progressTimer->start();
+    return true;
+}
+
+void OffDesignWindow::cancel() {
+    runner->cancel();
+}
+
+bool OffDesignWindow::isComputing() const {
+    return runner->isRunning();
+}
+
+void OffDesignWindow::finishMaps(std::shared_ptr<const OffDesignMaps> maps) {
+    progressTimer->stop();
+    progress->hide();
+    cancelButton->hide();
+    if (!maps) {
+        mapStatus->setText(shownMaps ? tr("Cancelled; the maps shown are the last computed.")
+                                     : tr("Cancelled."));
+        return;
+    }
+    shownMaps = std::move(maps);
+    int unmatched = 0;
+    for (const auto* line : {&shownMaps->envelope(), &shownMaps->throttle()})
+        unmatched += int(std::count_if(line->begin(), line->end(),
+                                       [](const MapPoint& p) { return !p.matched; }));
+    mapStatus->setText(unmatched == 0 ? tr("%n points.", nullptr, shownMaps->pointCount())
+                                      : tr("%n points, %1 not matched (gaps in the lines).",
+                                           nullptr, shownMaps->pointCount())
+                                            .arg(unmatched));
+    drawPlots();
+    emit mapsShown();
+}
+
+void OffDesignWindow::drawPlots() {
+    envelopePlot->draw(shownMaps.get());
+    throttlePlot->draw(shownMaps.get(), &operatingState);
+    linePlot->draw(shownMaps.get(), &operatingState);
+}
+
+QCustomPlot* OffDesignWindow::plot(Plot which) const {
+    switch (which) {
+    case flightEnvelope:
+        return envelopePlot;
+    case throttleLine:
+        return throttlePlot;
+    case operatingLine:
+    case plotCount:
+        break;
+    }
+    return linePlot;
+}
+
+void OffDesignWindow::showPlot(Plot which) {
+    plotPages->setCurrentIndex(int(which));
+}
+
+bool OffDesignWindow::savePlot(Plot which, const QString& fileName, int dpi) {
+    QString reason;
+    const QString title = windowTitle() + QStringLiteral(" – ") + plotPages->tabText(int(which));
+    if (::savePlot(plot(which), fileName, dpi, title, &reason))
+        return true;
+    warnNotWritten(fileName, reason);
+    return false;
+}
+
+bool OffDesignWindow::exportCsv(Plot which, const QString& fileName) {
+    if (!shownMaps)
+        return false;
+    SafeFile file(fileName);
+    if (file.open() && writeCsv(*shownMaps, which, file.device()) && file.commit())
+        return true;
+    warnNotWritten(fileName, file.errorString());
+    return false;
+}
+
+void OffDesignWindow::askPlotFile() {
+    QString name;
+    int dpi = 150;
+    if (::askPlotFile(this, &name, &dpi))
+        savePlot(Plot(plotPages->currentIndex()), name, dpi);
+}
+
+void OffDesignWindow::askCsvFile() {
+    if (!shownMaps)
+        return;
+    QString name =
+        QFileDialog::getSaveFileName(this, tr("Export CSV"), QString(), tr("CSV table (*.csv)"));
+    if (name.isEmpty())
+        return;
+    if (QFileInfo(name).suffix().isEmpty())
+        name += QStringLiteral(".csv");
+    exportCsv(Plot(plotPages->currentIndex()), name);
+}
+
+void OffDesignWindow::warnNotWritten(const QString& fileName, const QString& reason) {
+    QMessageBox::warning(
+        this, tr("Warning"),
+        tr("Cannot write the file %1:\n%2").arg(QDir::toNativeSeparators(fileName), reason));
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "cycle/offdesign.h"
+#include "outputs/offdesignmaps.h"
+
+#include <QList>
+#include <QWidget>
+
+#include <memory>
+
+class FlightEnvelopePlot;
+class OffDesignRunner;
+class OffDesignTable;
+class OperatingLinePlot;
+class QCustomPlot;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QTimer;
+class ThrottleLinePlot;
+
+// How the engine designed by a tab's inputs runs at another altitude, Mach
+// number and turbine inlet temperature: the operating point's results beside
+// the design's, and three maps computed in the background (the flight
+// envelope, the throttle line and the operating line on the compressor's
+// map), each exportable as a picture and as CSV. The main window is not
+// changed.
+class OffDesignWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    enum Plot { flightEnvelope, throttleLine, operatingLine, plotCount };
+
+    OffDesignWindow(const Engine& engine, const QList<double>& designInputs, EngineFlags flags,
+                    QWidget* parent = nullptr);
+    ~OffDesignWindow() override;
+
+    const OffDesign& engine() const { return *designed; }
+
+    // The fields of the operating point and of the maps, as texts.
+    void setOperatingPoint(double H, double Mp, double Tg);
+    void setEnvelope(const QString& altitudes, double machFrom, double machTo, int machSteps);
+    void setThrottle(double TgFrom, double TgTo, int steps);
+
+    // Computes the operating point at once and starts the maps in the
+    // background (those running are cancelled); false, with the reason shown,
+    // when a field is not a number.
+    bool compute();
+    void cancel();
+    bool isComputing() const;
+
+    const OperatingState& operating() const { return operatingState; }
+    const OffDesignMaps* maps() const { return shownMaps.get(); }
+    QCustomPlot* plot(Plot which) const;
+    void showPlot(Plot which);
+
+    // Through a safe file; a failure is shown in a message box and returns false.
+    bool savePlot(Plot which, const QString& fileName, int dpi = 150);
+    bool exportCsv(Plot which, const QString& fileName);
+
+signals:
+    // New maps are on screen.
+    void mapsShown();
+
+private:
+    QWidget* buildOperatingPanel(QWidget* parent);
+    QWidget* buildMapPanel(QWidget* parent);
+    QWidget* buildEnvelopePage(QWidget* parent);
+    QWidget* buildThrottlePage(QWidget* parent);
+    QWidget* buildOperatingLinePage(QWidget* parent);
+    bool readSpec(OperatingPoint& point, MapSpec& spec);
+    void finishMaps(std::shared_ptr<const OffDesignMaps> maps);
+    void drawPlots();
+    void askPlotFile();
+    void askCsvFile();
+    void warnNotWritten(const QString& fileName, const QString& reason);
+
+    std::shared_ptr<const OffDesign> designed;
+
+    QLineEdit* operatingEdits[operatingValueCount] = {};
+    QLabel* status = nullptr;
+    OffDesignTable* table = nullptr;
+
+    QLineEdit* altitudesEdit = nullptr;
+    QLineEdit* machFromEdit = nullptr;
+    QLineEdit* machToEdit = nullptr;
+    QSpinBox* machSteps = nullptr;
+    QLineEdit* throttleFromEdit = nullptr;
+    QLineEdit* throttleToEdit = nullptr;
+    QSpinBox* throttleSteps = nullptr;
+    QLabel* envelopeAt = nullptr;
+    QLabel* throttleAt = nullptr;
+
+    QTabWidget* plotPages = nullptr;
+    FlightEnvelopePlot* envelopePlot = nullptr;
+    ThrottleLinePlot* throttlePlot = nullptr;
+    OperatingLinePlot* linePlot = nullptr;
+    QProgressBar* progress = nullptr;
+    QPushButton* cancelButton = nullptr;
+    QLabel* mapStatus = nullptr;
+    QTimer* progressTimer = nullptr;
+    OffDesignRunner* runner = nullptr;
+
+    OperatingState operatingState;
+    std::shared_ptr<const OffDesignMaps> shownMaps;
+};

@@ -1,0 +1,143 @@
+#include "outputs/offdesignmaps.h"
+
+#include "outputs/csvtable.h"
+#include "outputs/numbertext.h"
+
+#include <cmath>
+#include <string>
+
+MapSpec defaultMapSpec(const OffDesign& engine, const OperatingPoint& at) {
+    MapSpec spec;
+    spec.altitudes = {0, 3000, 6000, 9000, 11000};
+    spec.mach = {0, 0.9, 19};
+    spec.envelopeTg = at.Tg;
+    spec.throttleAt = at;
+    const double designTg = engine.designPoint().Tg;
+    // From a round temperature near 65 % of the design's, in steps of 10 K or
+    // so, up to the design's.
+    spec.throttleTg = {std::round(0.65 * designTg / 10) * 10, designTg, 21};
+    return spec;
+}
+
+OffDesignMaps::OffDesignMaps(std::shared_ptr<const OffDesign> engine, const MapSpec& spec)
+    : designed(std::move(engine))
+    , maps(spec) {}
+
+namespace {
+
+MapPoint mapPoint(const OffDesign& engine, const OperatingPoint& point) {
+    const OperatingState s = engine.operate(point);
+    MapPoint p;
+    p.point = point;
+    p.matched = s.matched;
+    p.reason = s.reason;
+    const double nan = std::nan("");
+    p.P = s.matched ? s.cycle.P : nan;
+    p.Cud = s.matched ? s.cycle.Cud : nan;
+    p.pik = s.matched ? s.cycle.pik : nan;
+    p.Gvc = s.matched ? s.Gvc : nan;
+    return p;
+}
+
+} // namespace
+
+bool OffDesignMaps::compute(const std::atomic<bool>& cancel, std::atomic<int>& done) {
+    envelopePoints.clear();
+    throttlePoints.clear();
+    envelopePoints.reserve(std::size_t(maps.altitudes.size() * maps.mach.steps));
+    throttlePoints.reserve(std::size_t(maps.throttleTg.steps));
+    for (const double H : maps.altitudes)
+        for (int k = 0; k < maps.mach.steps; ++k) {
+            if (cancel.load(std::memory_order_relaxed))
+                return false;
+            envelopePoints.push_back(mapPoint(*designed, {H, maps.mach.at(k), maps.envelopeTg}));
+            done.fetch_add(1, std::memory_order_relaxed);
+        }
+    for (int k = 0; k < maps.throttleTg.steps; ++k) {
+        if (cancel.load(std::memory_order_relaxed))
+            return false;
+        OperatingPoint point = maps.throttleAt;
+        point.Tg = maps.throttleTg.at(k);
+        throttlePoints.push_back(mapPoint(*designed, point));
+        done.fetch_add(1, std::memory_order_relaxed);
+    }
+    return true;
+}
+
+namespace {
+
+// Rows of numbers and a last text cell, written at once.
+class CsvText {
+public:
+    explicit CsvText(const char* header) { text = header; }
+    void number(double v) {
+        appendNumber(text, v);
+        text += ',';
+    }
+    void cell(const QString& s) {
+        text += csvCell(s);
+        text += ',';
+    }
+    void end(const QString& last) {
+        text += csvCell(last);
+        text += '\n';
+    }
+    bool writeTo(QIODevice& out) const {
+        return out.write(text.data(), qint64(text.size())) == qint64(text.size());
+    }
+
+private:
+    std::string text;
+};
+
+} // namespace
+
+bool OffDesignMaps::writeEnvelopeCsv(QIODevice& out) const {
+    CsvText csv("H (m),Mp,Tg (K),P (N),Cud (kg/(N*h)),messages\n");
+    for (const MapPoint& p : envelopePoints) {
+        csv.number(p.point.H);
+        csv.number(p.point.Mp);
+        csv.number(p.point.Tg);
+        csv.number(p.P);
+        csv.number(p.Cud);
+        csv.end(p.reason);
+    }
+    return csv.writeTo(out);
+}
+
+bool OffDesignMaps::writeThrottleCsv(QIODevice& out) const {
+    CsvText csv("H (m),Mp,Tg (K),P (N),Cud (kg/(N*h)),messages\n");
+    for (const MapPoint& p : throttlePoints) {
+        csv.number(p.point.H);
+        csv.number(p.point.Mp);
+        csv.number(p.point.Tg);
+        csv.number(p.P);
+        csv.number(p.Cud);
+        csv.end(p.reason);
+    }
+    return csv.writeTo(out);
+}
+
+// The design point first, then the throttle line.
+bool OffDesignMaps::writeOperatingLineCsv(QIODevice& out) const {
+    CsvText csv("point,H (m),Mp,Tg (K),Gvc (kg/s),pik,messages\n");
+    const OperatingState& design = designed->design();
+    const OperatingPoint at = designed->designPoint();
+    csv.cell(QStringLiteral("design"));
+    csv.number(at.H);
+    csv.number(at.Mp);
+    csv.number(at.Tg);
+    csv.number(design.Gvc);
+    csv.number(design.cycle.pik);
+    csv.end(design.reason);
+    for (const MapPoint& p : throttlePoints) {
+        csv.cell(QStringLiteral("throttle"));
+        csv.number(p.point.H);
+        csv.number(p.point.Mp);
+        csv.number(p.point.Tg);
+        csv.number(p.Gvc);
+        csv.number(p.pik);
+        csv.end(p.reason);
+    }
+    return csv.writeTo(out);
+}

@@ -1,0 +1,342 @@
+// The off-design window: opened from Tools on the tabs whose engine has
+// off-design operation, the design and operating results side by side, the
+// maps computed in the background (with Cancel), their plots and exports.
+#include "cycle/inputs.h"
+#include "cycle/offdesign.h"
+#include "cycle/registry.h"
+#include "gui/offdesignplots.h"
+#include "gui/offdesigntable.h"
+#include "gui/offdesignwindow.h"
+#include "outputs/numbertext.h"
+#include "testsupport.h"
+
+#include <QAction>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <qcustomplot.h>
+
+#include <cmath>
+
+Q_DECLARE_METATYPE(OperatingPoint)
+
+namespace {
+
+// Waits, under a watchdog, until the window's maps are computed.
+#define WAIT_MAPS(window)                                                                          \
+    do {                                                                                           \
+        Watchdog watchdog(60000);                                                                  \
+        QTRY_VERIFY_WITH_TIMEOUT(!(window).isComputing(), 50000);                                  \
+        QVERIFY(!watchdog.fired());                                                                \
+    } while (false)
+
+QString cell(const OffDesignTable* table, const QString& stem, int column) {
+    const int row = table->rowOf(stem);
+    if (row < 0)
+        qFatal("no row %s", qPrintable(stem));
+    return table->item(row, column)->text();
+}
+
+// The number of points drawn on the plottables of an axis rect, and those of
+// them that are lines (graphs and curves with more than one point).
+int linesIn(QCustomPlot* plot, QCPAxisRect* rect) {
+    int lines = 0;
+    for (int i = 0; i < plot->plottableCount(); ++i) {
+        QCPAbstractPlottable* p = plot->plottable(i);
+        if (p->keyAxis()->axisRect() != rect)
+            continue;
+        if (auto* g = qobject_cast<QCPGraph*>(p); g && g->dataCount() > 1)
+            ++lines;
+        if (auto* c = qobject_cast<QCPCurve*>(p); c && c->dataCount() > 1)
+            ++lines;
+    }
+    return lines;
+}
+
+// The one-point graph named `name`, if any: a marked point.
+QCPGraph* mark(QCustomPlot* plot, const QString& prefix) {
+    for (int i = 0; i < plot->graphCount(); ++i)
+        if (plot->graph(i)->dataCount() == 1 && plot->graph(i)->name().startsWith(prefix))
+            return plot->graph(i);
+    return nullptr;
+}
+
+} // namespace
+
+class TestOffDesignWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Tools > Off-design... follows the tab on screen: enabled where the
+    // engine's off-design is computed, disabled with a reason elsewhere; it
+    // opens on the tab's inputs as typed and the window's flags.
+    void toolsActionFollowsTheTab() {
+        WindowFixture f;
+        auto* tabs = f.w.findChild<QTabWidget*>("jet_engine");
+        auto* action = f.w.findChild<QAction*>("actionOff_design");
+        QVERIFY(action);
+        const QStringList available{"turbojet", "turbofan"};
+        for (int t = 0; t < tabs->count(); ++t) {
+            tabs->setCurrentIndex(t);
+            const bool on = available.contains(engines()[std::size_t(t)]->id);
+            QCOMPARE(action->isEnabled(), on);
+            if (!on)
+                QCOMPARE(
+                    action->toolTip(),
+                    QStringLiteral("Off-design is available on the Turbojet and Turbofan tabs"));
+        }
+
+        tabs->setCurrentIndex(2); // Turbofan
+        f.field("lineEdit_Tg_tf")->setText("1450");
+        f.click("radioButton_condiv_tf");
+        action->trigger();
+        auto* window = f.w.findChild<OffDesignWindow*>();
+        QVERIFY(window);
+        QCOMPARE(window->engine().engine().id, "turbofan");
+        QCOMPARE(window->engine().designPoint().Tg, 1450.0);
+        QVERIFY(!window->engine().flags().convergingNozzle);
+        WAIT_MAPS(*window);
+        delete window;
+    }
+
+    // The table puts the design beside the operating point, with the change
+    // in per cent; the results are the solver's.
+    void resultsSideBySide_data() {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<OperatingPoint>("point");
+        QTest::newRow("turbojet, throttled") << "turbojet" << OperatingPoint{0, 0, 1200};
+        QTest::newRow("turbofan, cruise") << "turbofan" << OperatingPoint{11000, 0.8, 1450};
+    }
+    void resultsSideBySide() {
+        QFETCH(QString, engine);
+        QFETCH(OperatingPoint, point);
+        const Engine& e = engineOf(qPrintable(engine));
+        OffDesignWindow window(e, defaultInputs(e), {});
+        window.setOperatingPoint(point.H, point.Mp, point.Tg);
+        QVERIFY(window.compute());
+        QVERIFY(window.operating().matched);
+        const OperatingState expected = OffDesign(e, defaultInputs(e), {}).operate(point);
+        const auto* table = window.findChild<OffDesignTable*>("results");
+        const double designP = window.engine().design().cycle.P;
+        QCOMPARE(cell(table, "P", OffDesignTable::design), resultText(designP, 'f', 0, 0));
+        QCOMPARE(cell(table, "P", OffDesignTable::operating),
+                 resultText(expected.cycle.P, 'f', 0, 0));
+        QCOMPARE(cell(table, "P", OffDesignTable::change),
+                 QString::number(100 * (expected.cycle.P - designP) / designP, 'f', 2));
+        QCOMPARE(cell(table, "Tg", OffDesignTable::operating), inputText(point.Tg));
+        QCOMPARE(cell(table, "Gvc", OffDesignTable::operating),
+                 resultText(expected.Gvc, 'f', 2, 0));
+        const QString flag = engine == "turbojet" ? "nozzleChoked" : "nozzleChoked1";
+        QCOMPARE(cell(table, flag, OffDesignTable::operating),
+                 QString(expected.choked[0] ? "choked" : "not choked"));
+        QVERIFY(window.findChild<QLabel*>("status")->text().startsWith("Matched"));
+        // A long name, cut in its narrow column, reads whole in its tooltip.
+        const QTableWidgetItem* meaning = table->item(table->rowOf("Cud"), OffDesignTable::meaning);
+        QCOMPARE(meaning->text(), QStringLiteral("specific fuel consumption, kg/(N*h)"));
+        QCOMPARE(meaning->toolTip(), meaning->text());
+        WAIT_MAPS(window);
+    }
+
+    // A point without a match shows its reason and no numbers; a field that
+    // is not a number computes nothing.
+    void unmatchedAndUnreadable() {
+        const Engine& e = engineOf("turbojet");
+        OffDesignWindow window(e, defaultInputs(e), {});
+        window.setOperatingPoint(0, 0, 500);
+        QVERIFY(window.compute());
+        const auto* status = window.findChild<QLabel*>("status");
+        QVERIFY2(status->text().startsWith("Not matched: the turbine cannot drive"),
+                 qPrintable(status->text()));
+        const auto* table = window.findChild<OffDesignTable*>("results");
+        QCOMPARE(cell(table, "P", OffDesignTable::operating), QStringLiteral("–"));
+        QCOMPARE(cell(table, "P", OffDesignTable::change), QString());
+        WAIT_MAPS(window);
+
+        window.findChild<QLineEdit*>("operatingTg")->setText("hot");
+        QVERIFY(!window.compute());
+        QVERIFY(!window.isComputing());
+        QVERIFY2(status->text().contains("turbine inlet temperature"), qPrintable(status->text()));
+        window.setOperatingPoint(0, 0, 1300);
+        window.findChild<QLineEdit*>("altitudes")->setText("0, ten");
+        QVERIFY(!window.compute());
+        QVERIFY(status->text().contains("altitudes"));
+    }
+
+    // The maps: a line per altitude in both parts of the envelope, the
+    // throttle and operating lines through their points, the design and the
+    // operating point marked; every point the solver's own.
+    void mapsAndPlots() {
+        const Engine& e = engineOf("turbojet");
+        OffDesignWindow window(e, defaultInputs(e), {});
+        window.setOperatingPoint(0, 0, 1250);
+        window.setEnvelope("0, 5000, 10000", 0, 0.8, 9);
+        window.setThrottle(1000, 1400, 9);
+        window.show();
+        QVERIFY(window.compute());
+        QVERIFY(window.isComputing());
+        WAIT_MAPS(window);
+        const OffDesignMaps* maps = window.maps();
+        QVERIFY(maps);
+        QCOMPARE(int(maps->envelope().size()), 3 * 9);
+        QCOMPARE(int(maps->throttle().size()), 9);
+        const MapPoint& p = maps->envelopeAt(1, 4); // 5000 m, Mach 0.4
+        QCOMPARE(p.point.H, 5000.0);
+        QCOMPARE(p.point.Tg, 1250.0);
+        const OperatingState solved = window.engine().operate(p.point);
+        QCOMPARE(p.P, solved.cycle.P);
+        QCOMPARE(p.Cud, solved.cycle.Cud);
+
+        auto* envelope =
+            qobject_cast<FlightEnvelopePlot*>(window.plot(OffDesignWindow::flightEnvelope));
+        QVERIFY(envelope);
+        QCOMPARE(linesIn(envelope, envelope->thrustRect()), 3);
+        QCOMPARE(linesIn(envelope, envelope->consumptionRect()), 3);
+        QCOMPARE(envelope->legend->itemCount(), 3);
+
+        QCustomPlot* throttle = window.plot(OffDesignWindow::throttleLine);
+        QCOMPARE(linesIn(throttle, throttle->axisRect()), 1);
+        QCPGraph* operatingMark = mark(throttle, "operating point");
+        QVERIFY(operatingMark);
+        QCOMPARE(operatingMark->data()->begin()->key, window.operating().cycle.P / 1000);
+        QVERIFY(mark(throttle, "design point")); // same flight condition as the design
+
+        QCustomPlot* line = window.plot(OffDesignWindow::operatingLine);
+        QCPGraph* design = mark(line, "design point");
+        QVERIFY(design);
+        QCOMPARE(design->data()->begin()->key, window.engine().design().Gvc);
+        QCOMPARE(design->data()->begin()->value, window.engine().design().cycle.pik);
+
+        // Another flight condition: the design is no longer on the throttle line.
+        window.setOperatingPoint(8000, 0.6, 1250);
+        QVERIFY(window.compute());
+        WAIT_MAPS(window);
+        QVERIFY(!mark(window.plot(OffDesignWindow::throttleLine), "design point"));
+        QVERIFY(mark(window.plot(OffDesignWindow::operatingLine), "design point"));
+    }
+
+    // Long maps run in the background: the progress moves, the window
+    // answers, Cancel keeps the maps shown before.
+    void cancelLongMaps() {
+        const Engine& e = engineOf("turbofan");
+        OffDesignWindow window(e, defaultInputs(e), {});
+        window.show();
+        WAIT_MAPS(window);
+        const OffDesignMaps* before = window.maps();
+        QVERIFY(before);
+        QStringList altitudes;
+        for (int h = 0; h < 50; ++h)
+            altitudes << QString::number(400 * h);
+        window.setEnvelope(altitudes.join(", "), 0, 0.9, 2000);
+        QVERIFY(window.compute());
+        auto* progress = window.findChild<QProgressBar*>("progress");
+        {
+            Watchdog watchdog(30000);
+            QTRY_VERIFY_WITH_TIMEOUT(progress->value() > 0, 20000);
+            QVERIFY(progress->isVisible());
+            window.showPlot(OffDesignWindow::operatingLine); // the window answers
+            window.findChild<QPushButton*>("cancel")->click();
+            QTRY_VERIFY_WITH_TIMEOUT(!window.isComputing(), 20000);
+            QVERIFY(!watchdog.fired());
+        }
+        QCOMPARE(window.maps(), before);
+        QVERIFY(!progress->isVisible());
+        QVERIFY(window.findChild<QLabel*>("mapStatus")->text().startsWith("Cancelled"));
+
+        // A window closed while its maps run waits for its worker.
+        auto* closing = new OffDesignWindow(e, defaultInputs(e), {});
+        closing->setEnvelope(altitudes.join(", "), 0, 0.9, 2000);
+        closing->compute(); // supersedes the first maps, whose worker is still ending
+        QVERIFY(closing->isComputing());
+        delete closing;
+    }
+
+    // Each plot as PNG, SVG and PDF, and its data as CSV.
+    void exports_data() {
+        QTest::addColumn<int>("plot");
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("flight envelope")
+            << int(OffDesignWindow::flightEnvelope)
+            << "H (m),Mp,Tg (K),P (N),Cud (kg/(N*h)),messages" << 2 * 5;
+        QTest::newRow("throttle line") << int(OffDesignWindow::throttleLine)
+                                       << "H (m),Mp,Tg (K),P (N),Cud (kg/(N*h)),messages" << 4;
+        QTest::newRow("operating line") << int(OffDesignWindow::operatingLine)
+                                        << "point,H (m),Mp,Tg (K),Gvc (kg/s),pik,messages" << 1 + 4;
+    }
+    void exports() {
+        QFETCH(int, plot);
+        QFETCH(QString, header);
+        QFETCH(int, rows);
+        const Engine& e = engineOf("turbojet");
+        OffDesignWindow window(e, defaultInputs(e), {});
+        window.setEnvelope("0, 11000", 0, 0.8, 5);
+        window.setThrottle(400, 1400, 4);
+        window.show();
+        QVERIFY(window.compute());
+        WAIT_MAPS(window);
+        const auto which = OffDesignWindow::Plot(plot);
+        window.showPlot(which);
+        QTemporaryDir dir;
+        const QList<QPair<QString, QByteArray>> pictures{
+            {"plot.png", "\x89PNG"}, {"plot.svg", "<?xml"}, {"plot.pdf", "%PDF"}};
+        for (const auto& picture : pictures) {
+            QVERIFY(window.savePlot(which, dir.filePath(picture.first)));
+            QFile file(dir.filePath(picture.first));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY2(file.read(5).startsWith(picture.second), qPrintable(picture.first));
+        }
+        // At 150 dots per inch, the plot's pixels each 150/96 pixels wide.
+        const QSize png = QImage(dir.filePath("plot.png")).size();
+        QVERIFY(std::abs(png.width() - window.plot(which)->width() * 150 / 96.0) <= 1);
+
+        QVERIFY(window.exportCsv(which, dir.filePath("data.csv")));
+        QFile csv(dir.filePath("data.csv"));
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(csv.readAll()).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.value(0), header);
+        QCOMPARE(lines.size(), 1 + rows);
+        if (which != OffDesignWindow::flightEnvelope) {
+            // The throttle line from 400 K: a point without a match, its reason kept.
+            const QString first = lines[which == OffDesignWindow::operatingLine ? 2 : 1];
+            QVERIFY2(first.contains(",400,nan,nan,") && first.contains("turbine cannot drive"),
+                     qPrintable(first));
+        }
+    }
+
+    // A write that fails says why and leaves no file.
+    void exportFailure() {
+        const Engine& e = engineOf("turbojet");
+        OffDesignWindow window(e, defaultInputs(e), {});
+        WAIT_MAPS(window);
+        QTemporaryDir dir;
+        Watchdog watchdog;
+        QString shown;
+        int boxes = 0;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                shown = box->text();
+                ++boxes;
+                box->accept();
+            }
+        });
+        answer.start(10);
+        QVERIFY(!window.exportCsv(OffDesignWindow::throttleLine, dir.filePath("missing/t.csv")));
+        QVERIFY(!window.savePlot(OffDesignWindow::throttleLine, dir.filePath("missing/t.png")));
+        QVERIFY(!watchdog.fired());
+        QCOMPARE(boxes, 2);
+        QVERIFY2(shown.startsWith("Cannot write the file") && shown.contains("t.png"),
+                 qPrintable(shown));
+    }
+};
+
+QTEST_MAIN(TestOffDesignWindow)
+#include "tst_offdesignwindow.moc"
