@@ -5,6 +5,7 @@
 #include "cli/writer.h"
 #include "cycle/registry.h"
 #include "cycle/run.h"
+#include "outputs/designfile.h"
 #include "outputs/report.h"
 #include "outputs/safefile.h"
 
@@ -16,11 +17,12 @@
 
 namespace {
 
-const char* const usageText = "Usage: pyrmox-cli ENGINE [NAME=VALUE ...] [options]\n"
-                              "       pyrmox-cli --list ENGINE\n"
-                              "\n"
-                              "Computes the design-point cycle of one engine and prints every "
-                              "result.\n";
+const char* const usageText =
+    "Usage: pyrmox-cli ENGINE [NAME=VALUE ...] [options]\n"
+    "       pyrmox-cli --design FILE [ENGINE] [NAME=VALUE ...] [options]\n"
+    "       pyrmox-cli --list ENGINE\n"
+    "\n"
+    "Computes the design-point cycle of one engine and prints every result.\n";
 
 // After "ENGINE is <the engines>."
 const char* const helpText =
@@ -29,18 +31,25 @@ const char* const helpText =
     "\n"
     "Options:\n"
     "  --supersonic-inlet         the supersonic inlet model (default: subsonic)\n"
+    "  --subsonic-inlet           the subsonic inlet model\n"
     "  --converging-diverging     a converging-diverging nozzle (default: converging)\n"
+    "  --converging               a converging nozzle\n"
     "  --format text|csv|json     text: aligned columns (default); csv: one row per run\n"
     "                             with a header row; json: one object per run and line\n"
     "  --sweep NAME=FROM:TO:STEPS vary an input over STEPS values from FROM to TO, both\n"
     "                             included; given twice, every pair of values is run\n"
     "  --report FILE              write the report of the (last) run to FILE\n"
+    "  --design FILE              start from the inputs and flags of a design saved by\n"
+    "                             the window (ENGINE may then be left out: the design's\n"
+    "                             tab); NAME=VALUE, the flags and --sweep override it\n"
+    "  --save-design FILE         write the inputs and flags of the run as a design\n"
+    "                             that the window opens (not with --sweep)\n"
     "  --list ENGINE              list the inputs with defaults, units and ranges\n"
     "  --help, --version\n"
     "\n"
     "Values out of their accepted ranges are reported on standard error and the\n"
     "calculation goes on with them. Exit status: 0 done, 1 a file could not be\n"
-    "written, 2 bad command line.\n";
+    "written, 2 bad command line or a design that cannot be read.\n";
 
 // "turbojet, turbojet-ab, ... or turboprop"
 QString engineNames() {
@@ -85,8 +94,10 @@ int runCommandLine(const QStringList& arguments, std::FILE* out, std::FILE* err)
     try {
         o = parseOptions(arguments);
     } catch (const Usage& usage) {
-        return fail(usage.message + QStringLiteral(" (see --help)"), 2);
+        return fail(usage.message + QLatin1String(usage.seeHelp ? " (see --help)" : ""), 2);
     }
+    for (const QString& note : o.designNotes)
+        std::fprintf(err, "pyrmox-cli: %s\n", qPrintable(note));
 
     CalcState state;
     setGasConstants(state);
@@ -128,6 +139,13 @@ int runCommandLine(const QStringList& arguments, std::FILE* out, std::FILE* err)
         if (!writeFileSafely(o.reportFile, reportText(state, o.engine).toUtf8(), &reason))
             return fail(
                 QStringLiteral("could not write the report %1: %2").arg(o.reportFile, reason), 1);
+    }
+    if (!o.saveDesignFile.isEmpty()) {
+        QString reason;
+        if (!saveDesign(o.saveDesignFile, o.design, &reason))
+            return fail(
+                QStringLiteral("could not write the design %1: %2").arg(o.saveDesignFile, reason),
+                1);
     }
     return 0;
 }

@@ -3,7 +3,10 @@
 #include "cycle/inputs.h"
 #include "cycle/registry.h"
 
+#include <QDir>
+
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -13,8 +16,12 @@ constexpr const char* optionNames[] = {"--help",
                                        "--format",
                                        "--report",
                                        "--sweep",
+                                       "--design",
+                                       "--save-design",
                                        "--supersonic-inlet",
-                                       "--converging-diverging"};
+                                       "--subsonic-inlet",
+                                       "--converging-diverging",
+                                       "--converging"};
 
 int editDistance(const QString& a, const QString& b) {
     QVector<int> row(b.size() + 1);
@@ -111,13 +118,27 @@ Sweep parseSweep(const Engine& engine, const QString& text) {
     return sweep;
 }
 
+// The design of --design, read before the engine is known, since it may name it.
+void readDesignOption(const QString& fileName, Options& o) {
+    QString reason;
+    QStringList unknown;
+    const QString name = QDir::toNativeSeparators(fileName);
+    if (!loadDesign(fileName, &o.design, &unknown, &reason))
+        throw Usage{QStringLiteral("cannot read the design %1: %2").arg(name, reason), false};
+    for (const QString& member : unknown)
+        o.designNotes << QStringLiteral("the design %1 has '%2', which this version does not "
+                                        "know; it is left out")
+                             .arg(name, member);
+}
+
 } // namespace
 
 // Everything on the command line is checked before anything is written.
 Options parseOptions(const QStringList& arguments) {
     Options o;
-    QStringList assignments, sweeps;
-    QString engineName;
+    QStringList words, sweeps;
+    QString designFile;
+    std::optional<bool> subsonicInlet, convergingNozzle;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
         const auto value = [&](const QString& option) {
@@ -145,44 +166,69 @@ Options parseOptions(const QStringList& arguments) {
             o.reportFile = value(QStringLiteral("--report"));
         } else if (is("--sweep")) {
             sweeps << value(QStringLiteral("--sweep"));
+        } else if (is("--design")) {
+            designFile = value(QStringLiteral("--design"));
+        } else if (is("--save-design")) {
+            o.saveDesignFile = value(QStringLiteral("--save-design"));
         } else if (a == QLatin1String("--supersonic-inlet")) {
-            o.flags.subsonicInlet = false;
+            subsonicInlet = false;
+        } else if (a == QLatin1String("--subsonic-inlet")) {
+            subsonicInlet = true;
         } else if (a == QLatin1String("--converging-diverging")) {
-            o.flags.convergingNozzle = false;
+            convergingNozzle = false;
+        } else if (a == QLatin1String("--converging")) {
+            convergingNozzle = true;
         } else if (a.startsWith(QLatin1String("--"))) {
             QStringList options;
             for (const char* name : optionNames)
                 options << QLatin1String(name);
             throw Usage{QStringLiteral("unknown option '%1'").arg(a) +
                         suggestion(a.section(QLatin1Char('='), 0, 0), options)};
-        } else if (engineName.isNull()) {
-            engineName = a;
         } else {
-            assignments << a;
+            words << a;
         }
     }
-    if (engineName.isNull())
+    if (!designFile.isEmpty())
+        readDesignOption(designFile, o);
+    // The engine is the first word; with a design it may be left out, the
+    // design's own tab then being the engine.
+    if (!words.isEmpty() && (designFile.isEmpty() || !words[0].contains(QLatin1Char('='))))
+        o.engine = engineArgument(words.takeFirst());
+    else if (!designFile.isEmpty())
+        o.engine = engines()[std::size_t(o.design.tab)];
+    else
         throw Usage{QStringLiteral("no engine given; one of %1")
                         .arg(commandNameList().join(QLatin1String(", ")))};
-    o.engine = engineArgument(engineName);
 
-    // Inputs not given take the tab's default texts.
-    o.inputs = defaultInputs(*o.engine);
-    for (const QString& a : assignments) {
+    // The flags and inputs of the design (or the defaults), then those given.
+    o.flags = o.design.flags;
+    if (subsonicInlet)
+        o.flags.subsonicInlet = *subsonicInlet;
+    if (convergingNozzle)
+        o.flags.convergingNozzle = *convergingNozzle;
+    QStringList texts = o.design.texts(*o.engine);
+    for (const QString& text : texts)
+        o.inputs << inputNumber(text);
+    for (const QString& a : words) {
         const int eq = a.indexOf(QLatin1Char('='));
         if (eq <= 0)
             throw Usage{QStringLiteral("'%1': expected NAME=VALUE").arg(a)};
         const int i = inputArgument(*o.engine, a.left(eq));
         if (!parseNumber(a.mid(eq + 1), o.inputs[i]))
             throw Usage{QStringLiteral("%1: not a finite number").arg(a)};
+        texts[i] = a.mid(eq + 1).trimmed();
     }
+    o.design.setTexts(*o.engine, texts);
+    o.design.flags = o.flags;
+    o.design.tab = engineIndex(*o.engine);
+
     if (sweeps.size() > 2)
         throw Usage{QStringLiteral("at most two --sweep options")};
     for (const QString& s : sweeps)
         o.sweeps << parseSweep(*o.engine, s);
     if (o.sweeps.size() == 2 && o.sweeps[0].input == o.sweeps[1].input)
         throw Usage{QStringLiteral("the two sweeps vary the same input")};
+    if (!o.sweeps.isEmpty() && !o.saveDesignFile.isEmpty())
+        throw Usage{QStringLiteral("--save-design saves a single run; it cannot go with --sweep")};
     return o;
 }
-
-// Buffered writing, so that a large sweep streams without growing memory.
