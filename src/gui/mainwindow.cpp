@@ -2,9 +2,11 @@
 
 #include "cycle/registry.h"
 #include "cycle/run.h"
+#include "gui/designcommands.h"
 #include "gui/enginetabcontroller.h"
 #include "gui/helpwindow.h"
 #include "gui/inputcheck.h"
+#include "gui/reportcommands.h"
 #include "gui/reportfilecommands.h"
 #include "gui/studywindow.h"
 #include "gui/ui_mainwindow.h"
@@ -16,6 +18,7 @@
 #include "outputs/report.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDoubleValidator>
 #include <QLineEdit>
 #include <QMenu>
@@ -38,6 +41,9 @@ MainWindow::MainWindow(QWidget* parent)
     reportFile = new ReportFileCommands(this, fileName,
                                         [this] { return reportText(state, engineType).toUtf8(); });
     addToolsMenu();
+    designCommands = new DesignCommands(this, ui->jet_engine, ui->menuFile, ui->actionExit);
+    reportCommands = new ReportCommands(this, ui->menuFile, ui->actionExit,
+                                        [this] { return designCommands->name(); });
 }
 
 MainWindow::~MainWindow() = default;
@@ -213,13 +219,18 @@ void MainWindow::on_QPushButton_clear_tp_clicked() {
 }
 
 void MainWindow::setSubsonicInlet(bool subsonic) {
-    subsonicInlet = subsonic;
-    showSwitches();
+    setFlags({subsonic, convergingNozzle});
 }
 
 void MainWindow::setConvergingNozzle(bool converging) {
-    convergingNozzle = converging;
+    setFlags({subsonicInlet, converging});
+}
+
+void MainWindow::setFlags(EngineFlags newFlags) {
+    subsonicInlet = newFlags.subsonicInlet;
+    convergingNozzle = newFlags.convergingNozzle;
     showSwitches();
+    emit flagsChanged();
 }
 
 // The flags are one pair for the whole window: every tab whose calculation
@@ -294,7 +305,15 @@ void MainWindow::on_radioButton_con_tp_clicked() {
 }
 
 void MainWindow::on_actionExit_triggered() {
-    QApplication::quit();
+    if (designCommands->mayClose())
+        QApplication::quit();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (designCommands->mayClose())
+        event->accept();
+    else
+        event->ignore();
 }
 
 void MainWindow::on_actionNew_triggered() {
