@@ -15,6 +15,7 @@ set(expected
     ${BINDIR}/pyrmox
     ${DATADIR}/applications/${id}.desktop
     ${DATADIR}/metainfo/${id}.metainfo.xml
+    ${DATADIR}/mime/packages/${id}.xml
     ${DATADIR}/icons/hicolor/scalable/apps/${id}.svg
     ${DATADIR}/icons/hicolor/48x48/apps/${id}.png
     ${DATADIR}/icons/hicolor/128x128/apps/${id}.png
@@ -42,6 +43,22 @@ if(NOT EXISTS ${PREFIX}/${BINDIR}/${exec})
 endif()
 if(NOT icon STREQUAL id)
   message(FATAL_ERROR "the desktop entry names the icon '${icon}', installed is '${id}'")
+endif()
+
+# The desktop entry opens the type of design files, and the desktop's own
+# tool reads that type with its glob from the installed data.
+file(STRINGS ${PREFIX}/${DATADIR}/applications/${id}.desktop mime REGEX "^MimeType=")
+if(NOT mime MATCHES "application/x-pyrmox-design")
+  message(FATAL_ERROR "the desktop entry opens no design files: '${mime}'")
+endif()
+find_program(update_mime update-mime-database)
+if(update_mime)
+  execute_process(COMMAND ${update_mime} ${PREFIX}/${DATADIR}/mime
+                  RESULT_VARIABLE rc ERROR_VARIABLE err)
+  file(STRINGS ${PREFIX}/${DATADIR}/mime/globs2 globs REGEX "x-pyrmox-design")
+  if(NOT rc EQUAL 0 OR NOT globs MATCHES "application/x-pyrmox-design:\\*\\.pyrmox")
+    message(FATAL_ERROR "the design type is not read as *.pyrmox (${rc}): ${globs}\n${err}")
+  endif()
 endif()
 
 # A program that is still up after two seconds has started; it is killed
