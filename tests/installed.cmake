@@ -77,3 +77,16 @@ endif()
 if(err)
   message(STATUS "the installed program said:\n${err}")
 endif()
+
+# Started with a design, as the desktop entry starts it for a file.
+file(WRITE ${run}/cruise.pyrmox
+     "{\"format\": \"pyrmox-design\", \"version\": 1, \"tab\": \"turbofan\",\n"
+     " \"inputs\": {\"turbofan\": {\"H\": \"11000\", \"Mp\": \"0.8\"}}}\n")
+execute_process(COMMAND ${CMAKE_COMMAND} -E env XDG_CONFIG_HOME=${run}/config
+                        ${PREFIX}/${BINDIR}/pyrmox cruise.pyrmox
+                WORKING_DIRECTORY ${run}
+                TIMEOUT 2
+                RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc MATCHES "timeout")
+  message(FATAL_ERROR "the installed program ended early with a design (${rc}):\n${err}")
+endif()

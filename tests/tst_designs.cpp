@@ -372,11 +372,12 @@ private slots:
         QVERIFY2(o.err.contains(bad) && o.err.contains(reason), qPrintable(o.err));
     }
 
-    // Files that cannot be read at all, the same way.
+    // Files that cannot be read at all, or not to their end, the same way.
     void unreadableFiles_data() {
         QTest::addColumn<QString>("name");
         QTest::newRow("missing") << QStringLiteral("no such design.pyrmox");
         QTest::newRow("a folder") << QStringLiteral("folder.pyrmox");
+        QTest::newRow("endless") << QStringLiteral("/dev/zero");
     }
 
     void unreadableFiles() {

@@ -277,15 +277,16 @@ bool loadDesign(const QString& fileName, Design* design, QStringList* ignored, Q
             *error = file.errorString();
         return false;
     }
-    if (file.size() > largestDesign) {
-        if (error)
-            *error = tr("it is too large for a design (%1 bytes)").arg(file.size());
-        return false;
-    }
-    const QByteArray text = file.readAll();
+    // Read with a limit: a device or pipe given by mistake may never end.
+    const QByteArray text = file.read(largestDesign + 1);
     if (file.error() != QFileDevice::NoError) {
         if (error)
             *error = file.errorString();
+        return false;
+    }
+    if (text.size() > largestDesign) {
+        if (error)
+            *error = tr("it is too large for a design (more than %1 bytes)").arg(largestDesign);
         return false;
     }
     return readDesign(text, design, ignored, error);
