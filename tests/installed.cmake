@@ -15,6 +15,7 @@ set(expected
     ${BINDIR}/pyrmox
     ${DATADIR}/applications/${id}.desktop
     ${DATADIR}/metainfo/${id}.metainfo.xml
+    ${DATADIR}/mime/packages/${id}.xml
     ${DATADIR}/icons/hicolor/scalable/apps/${id}.svg
     ${DATADIR}/icons/hicolor/48x48/apps/${id}.png
     ${DATADIR}/icons/hicolor/128x128/apps/${id}.png
@@ -44,6 +45,22 @@ if(NOT icon STREQUAL id)
   message(FATAL_ERROR "the desktop entry names the icon '${icon}', installed is '${id}'")
 endif()
 
+# The desktop entry opens the type of design files, and the desktop's own
+# tool reads that type with its glob from the installed data.
+file(STRINGS ${PREFIX}/${DATADIR}/applications/${id}.desktop mime REGEX "^MimeType=")
+if(NOT mime MATCHES "application/x-pyrmox-design")
+  message(FATAL_ERROR "the desktop entry opens no design files: '${mime}'")
+endif()
+find_program(update_mime update-mime-database)
+if(update_mime)
+  execute_process(COMMAND ${update_mime} ${PREFIX}/${DATADIR}/mime
+                  RESULT_VARIABLE rc ERROR_VARIABLE err)
+  file(STRINGS ${PREFIX}/${DATADIR}/mime/globs2 globs REGEX "x-pyrmox-design")
+  if(NOT rc EQUAL 0 OR NOT globs MATCHES "application/x-pyrmox-design:\\*\\.pyrmox")
+    message(FATAL_ERROR "the design type is not read as *.pyrmox (${rc}): ${globs}\n${err}")
+  endif()
+endif()
+
 # A program that is still up after two seconds has started; it is killed
 # then. Its settings go to a folder of the test, not the user's.
 set(run ${PREFIX}/../installed-run)
@@ -59,4 +76,17 @@ if(NOT rc MATCHES "timeout")
 endif()
 if(err)
   message(STATUS "the installed program said:\n${err}")
+endif()
+
+# Started with a design, as the desktop entry starts it for a file.
+file(WRITE ${run}/cruise.pyrmox
+     "{\"format\": \"pyrmox-design\", \"version\": 1, \"tab\": \"turbofan\",\n"
+     " \"inputs\": {\"turbofan\": {\"H\": \"11000\", \"Mp\": \"0.8\"}}}\n")
+execute_process(COMMAND ${CMAKE_COMMAND} -E env XDG_CONFIG_HOME=${run}/config
+                        ${PREFIX}/${BINDIR}/pyrmox cruise.pyrmox
+                WORKING_DIRECTORY ${run}
+                TIMEOUT 2
+                RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc MATCHES "timeout")
+  message(FATAL_ERROR "the installed program ended early with a design (${rc}):\n${err}")
 endif()

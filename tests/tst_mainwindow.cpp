@@ -153,10 +153,17 @@ private slots:
         QCOMPARE(file->title(), QStringLiteral("&File"));
         QCOMPARE(find<QMenu>(w, "menuHelp")->title(), QStringLiteral("&Help"));
         QCOMPARE(find<QMenu>(w, "menuAbout")->title(), QStringLiteral("&About"));
+        // The report file commands and Print first, Exit last after a
+        // separator; the design and report groups stand between them.
         const QList<QAction*> fileActions = file->actions();
-        QCOMPARE(fileActions.size(), 7);
+        QVERIFY(fileActions.size() >= 7);
+        const char* first[] = {"actionNew", "actionOpen", "actionSave", "actionSave_as",
+                               "actionPrint"};
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(fileActions[i]->objectName(), QLatin1String(first[i]));
         QVERIFY(fileActions[5]->isSeparator());
-        QCOMPARE(fileActions[6]->objectName(), QStringLiteral("actionExit"));
+        QVERIFY(fileActions[fileActions.size() - 2]->isSeparator());
+        QCOMPARE(fileActions.last()->objectName(), QStringLiteral("actionExit"));
         auto* toolBar = find<QToolBar>(w, "toolBar");
         QCOMPARE(toolBar->windowTitle(), QStringLiteral("toolBar"));
         QStringList toolNames;

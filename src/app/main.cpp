@@ -1,6 +1,8 @@
+#include "gui/designcommands.h"
 #include "gui/mainwindow.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QIcon>
 #include <QScreen>
 #include <QSettings>
@@ -39,8 +41,23 @@ int main(int argc, char* argv[]) {
     QApplication::setDesktopFileName(QStringLiteral("org.pyrmox.Pyrmox"));
     QApplication::setWindowIcon(applicationIcon());
 
+    // "pyrmox cruise.pyrmox" opens that design, as a file manager does.
+    QCommandLineParser arguments;
+    arguments.setApplicationDescription(
+        QApplication::translate("main", "Design-point cycles of aircraft gas-turbine engines."));
+    arguments.addHelpOption();
+    arguments.addPositionalArgument(QStringLiteral("design"),
+                                    QApplication::translate("main", "A design to open (.pyrmox)."),
+                                    QStringLiteral("[design]"));
+    arguments.process(app);
+    const QString design = arguments.positionalArguments().value(0);
+
+    QSettings settings; // outlives the window, which keeps it
     MainWindow window;
-    QSettings settings;
+    // Recent designs, and the inputs of the last use unless a design is opened.
+    window.designs()->useSettings(&settings);
+    if (design.isEmpty())
+        window.designs()->bringBackLastInputs();
     if (!window.restoreGeometry(settings.value(QLatin1String(geometryKey)).toByteArray())) {
         // A screen smaller than the window (a laptop, a scaled-up desktop) gets a
         // window that fits it; the tab pages then scroll.
@@ -48,7 +65,10 @@ int main(int argc, char* argv[]) {
             window.resize(window.size().boundedTo(screen->availableGeometry().size()));
     }
     window.show();
+    if (!design.isEmpty())
+        window.designs()->open(design); // says why, over the window, if it cannot
     const int code = app.exec();
     settings.setValue(QLatin1String(geometryKey), window.saveGeometry());
+    window.designs()->rememberLastInputs(); // in the settings, not in any design file
     return code;
 }

@@ -7,6 +7,8 @@
 #include "cli/writer.h"
 #include "cycle/registry.h"
 #include "cycle/run.h"
+#include "outputs/designfile.h"
+#include "outputs/numbertext.h"
 #include "outputs/report.h"
 #include "outputs/safefile.h"
 
@@ -20,11 +22,12 @@
 
 namespace {
 
-const char* const usageText = "Usage: pyrmox-cli ENGINE [NAME=VALUE ...] [options]\n"
-                              "       pyrmox-cli --list ENGINE\n"
-                              "\n"
-                              "Computes the design-point cycle of one engine and prints every "
-                              "result.\n";
+const char* const usageText =
+    "Usage: pyrmox-cli ENGINE [NAME=VALUE ...] [options]\n"
+    "       pyrmox-cli --design FILE [ENGINE] [NAME=VALUE ...] [options]\n"
+    "       pyrmox-cli --list ENGINE\n"
+    "\n"
+    "Computes the design-point cycle of one engine and prints every result.\n";
 
 // After "ENGINE is <the engines>."
 const char* const helpText =
@@ -33,7 +36,9 @@ const char* const helpText =
     "\n"
     "Options:\n"
     "  --supersonic-inlet         the supersonic inlet model (default: subsonic)\n"
+    "  --subsonic-inlet           the subsonic inlet model\n"
     "  --converging-diverging     a converging-diverging nozzle (default: converging)\n"
+    "  --converging               a converging nozzle\n"
     "  --format text|csv|json     text: aligned columns (default); csv: one row per run\n"
     "                             with a header row; json: one object per run and line\n"
     "  --sweep NAME=FROM:TO:STEPS vary an input over STEPS values from FROM to TO, both\n"
@@ -54,13 +59,19 @@ const char* const helpText =
     "  --require RESULT<=VALUE, --require RESULT>=VALUE\n"
     "                             a limit that the answer of a search must meet;\n"
     "                             repeatable\n"
+    "  --design FILE              start from the inputs and flags of a design saved by\n"
+    "                             the window (ENGINE may then be left out: the design's\n"
+    "                             tab); NAME=VALUE, the flags and --sweep override it\n"
+    "  --save-design FILE         write the inputs and flags of the run as a design\n"
+    "                             that the window opens (not with --sweep)\n"
     "  --list ENGINE              list the inputs with defaults, units and ranges\n"
     "  --help, --version\n"
     "\n"
     "Values out of their accepted ranges are reported on standard error and the\n"
     "calculation goes on with them. A search prints the run at its answer, with a\n"
     "line, column or key \"solution\" that says so. Exit status: 0 done, 1 a file\n"
-    "or standard output could not be written, 2 bad command line, 3 the search\n"
+    "or standard output could not be written, 2 bad command line or a design that\n"
+    "cannot be read, 3 the search\n"
     "failed or the operating point could not be matched (the reason on standard\n"
     "error).\n";
 
@@ -87,8 +98,10 @@ int runCommandLine(const QStringList& arguments, std::FILE* out, std::FILE* err)
     try {
         o = parseOptions(arguments);
     } catch (const Usage& usage) {
-        return fail(usage.message + QStringLiteral(" (see --help)"), 2);
+        return fail(usage.message + QLatin1String(usage.seeHelp ? " (see --help)" : ""), 2);
     }
+    for (const QString& note : o.designNotes)
+        std::fprintf(err, "pyrmox-cli: %s\n", qPrintable(note));
 
     Writer writer(out);
     // Everything out, or status 1 naming the reason (a closed pipe, a full disk).
@@ -122,6 +135,13 @@ int runCommandLine(const QStringList& arguments, std::FILE* out, std::FILE* err)
         const QString problem = SafeFile::problemWith(o.reportFile);
         if (!problem.isEmpty())
             return reportFailed(problem);
+    }
+    if (!o.saveDesignFile.isEmpty()) {
+        const QString problem = SafeFile::problemWith(o.saveDesignFile);
+        if (!problem.isEmpty())
+            return fail(
+                QStringLiteral("could not write the design %1: %2").arg(o.saveDesignFile, problem),
+                1);
     }
 
     if (!o.operate.isEmpty())
@@ -173,5 +193,21 @@ int runCommandLine(const QStringList& arguments, std::FILE* out, std::FILE* err)
     if (!o.reportFile.isEmpty() &&
         !writeFileSafely(o.reportFile, reportText(state, o.engine).toUtf8(), &reason))
         return reportFailed(reason);
+
+    // The design of the run: the inputs as typed, those a search found as it
+    // found them.
+    if (!o.saveDesignFile.isEmpty()) {
+        Design design = o.design;
+        if (answer) {
+            QStringList texts = design.texts(*o.engine);
+            for (const SolveVariable& v : o.search.vary)
+                texts[v.input] = inputText(inputs[v.input]);
+            design.setTexts(*o.engine, texts);
+        }
+        if (!saveDesign(o.saveDesignFile, design, &reason))
+            return fail(
+                QStringLiteral("could not write the design %1: %2").arg(o.saveDesignFile, reason),
+                1);
+    }
     return 0;
 }

@@ -4,9 +4,13 @@
 #include "cycle/offdesign.h"
 #include "cycle/registry.h"
 #include "outputs/csvtable.h"
+#include "outputs/designfile.h"
 #include "outputs/study.h"
 
+#include <QDir>
+
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -22,8 +26,12 @@ constexpr const char* optionNames[] = {"--help",
                                        "--vary",
                                        "--require",
                                        "--operate",
+                                       "--design",
+                                       "--save-design",
                                        "--supersonic-inlet",
-                                       "--converging-diverging"};
+                                       "--subsonic-inlet",
+                                       "--converging-diverging",
+                                       "--converging"};
 
 int editDistance(const QString& a, const QString& b) {
     QVector<int> row(b.size() + 1);
@@ -131,13 +139,14 @@ Sweep parseSweep(const Engine& engine, const QString& text) {
 // other words (the engine, then NAME=VALUE) in order.
 struct Words {
     bool help = false, version = false;
-    QString list, format, report;
+    QString list, format, report, design, saveDesign;
     bool listGiven = false, formatGiven = false, reportGiven = false;
+    bool designGiven = false, saveDesignGiven = false;
     QStringList sweeps;
     QStringList goals, vary, require; // a search: "--solve R=V", "--minimize R", ...
     QStringList operates;             // --operate NAME=VALUE
-    EngineFlags flags;
-    QStringList plain;  // neither options nor their values
+    std::optional<bool> subsonicInlet, convergingNozzle; // flags given
+    QStringList plain;                                   // neither options nor their values
     QStringList others; // every word but --list, --help and --version
 };
 
@@ -145,7 +154,8 @@ struct Words {
 QString valueNeeded(const QString& option) {
     if (option == QLatin1String("--format"))
         return QStringLiteral("text, csv or json");
-    if (option == QLatin1String("--report"))
+    if (option == QLatin1String("--report") || option == QLatin1String("--design") ||
+        option == QLatin1String("--save-design"))
         return QStringLiteral("a file name");
     if (option == QLatin1String("--sweep"))
         return QStringLiteral("NAME=FROM:TO:STEPS");
@@ -221,10 +231,18 @@ Words readWords(const QStringList& arguments) {
             w.require << value("--require", repeatable);
         } else if (is("--operate")) {
             w.operates << value("--operate", repeatable);
+        } else if (is("--design")) {
+            w.design = value("--design", w.designGiven);
+        } else if (is("--save-design")) {
+            w.saveDesign = value("--save-design", w.saveDesignGiven);
         } else if (a == QLatin1String("--supersonic-inlet")) {
-            w.flags.subsonicInlet = false;
+            w.subsonicInlet = false;
+        } else if (a == QLatin1String("--subsonic-inlet")) {
+            w.subsonicInlet = true;
         } else if (a == QLatin1String("--converging-diverging")) {
-            w.flags.convergingNozzle = false;
+            w.convergingNozzle = false;
+        } else if (a == QLatin1String("--converging")) {
+            w.convergingNozzle = true;
         } else if (a.startsWith(QLatin1String("--"))) {
             QStringList options;
             for (const char* name : optionNames)
@@ -359,6 +377,19 @@ void parseOperate(Options& o, const QStringList& texts) {
 
 } // namespace
 
+// The design of --design, read before the engine is known, since it may name it.
+void readDesignOption(const QString& fileName, Options& o) {
+    QString reason;
+    QStringList unknown;
+    const QString name = QDir::toNativeSeparators(fileName);
+    if (!loadDesign(fileName, &o.design, &unknown, &reason))
+        throw Usage{QStringLiteral("cannot read the design %1: %2").arg(name, reason), false};
+    for (const QString& member : unknown)
+        o.designNotes << QStringLiteral("the design %1 has '%2', which this version does not "
+                                        "know; it is left out")
+                             .arg(name, member);
+}
+
 double Sweep::at(qint64 k) const {
     return gridValue(from, to, k, points);
 }
@@ -381,12 +412,26 @@ Options parseOptions(const QStringList& arguments) {
         return o;
     }
 
-    if (w.plain.isEmpty())
+    // The engine is the first word; with a design it may be left out, the
+    // design's own tab then being the engine.
+    if (w.designGiven)
+        readDesignOption(w.design, o);
+    QStringList words = w.plain;
+    if (!words.isEmpty() && (!w.designGiven || !words[0].contains(QLatin1Char('='))))
+        o.engine = engineArgument(words.takeFirst());
+    else if (w.designGiven)
+        o.engine = engines()[std::size_t(o.design.tab)];
+    else
         throw Usage{QStringLiteral("no engine given; one of %1")
                         .arg(commandNameList().join(QLatin1String(", ")))};
-    o.engine = engineArgument(w.plain.first());
-    o.flags = w.flags;
+    // The flags of the design (or the defaults), then those given.
+    o.flags = o.design.flags;
+    if (w.subsonicInlet)
+        o.flags.subsonicInlet = *w.subsonicInlet;
+    if (w.convergingNozzle)
+        o.flags.convergingNozzle = *w.convergingNozzle;
     o.reportFile = w.report;
+    o.saveDesignFile = w.saveDesign;
     if (w.formatGiven) {
         if (w.format == QLatin1String("text"))
             o.format = Format::text;
@@ -398,10 +443,13 @@ Options parseOptions(const QStringList& arguments) {
             throw Usage{QStringLiteral("unknown format '%1'; use text, csv or json").arg(w.format)};
     }
 
-    // Inputs not given take the tab's default texts; each is given once.
-    o.inputs = defaultInputs(*o.engine);
+    // Inputs not given take the design's texts (or the tab's defaults); each
+    // is given once.
+    QStringList texts = o.design.texts(*o.engine);
+    for (const QString& text : texts)
+        o.inputs << inputNumber(text);
     QVector<QString> given(o.inputs.size());
-    for (const QString& a : w.plain.mid(1)) {
+    for (const QString& a : words) {
         const int eq = a.indexOf(QLatin1Char('='));
         if (eq <= 0)
             throw Usage{QStringLiteral("'%1': expected NAME=VALUE").arg(a)};
@@ -414,7 +462,11 @@ Options parseOptions(const QStringList& arguments) {
         if (!problem.isEmpty())
             throw Usage{QStringLiteral("%1: %2").arg(a, problem)};
         parseNumber(a.mid(eq + 1), o.inputs[i]);
+        texts[i] = a.mid(eq + 1).trimmed();
     }
+    o.design.setTexts(*o.engine, texts);
+    o.design.flags = o.flags;
+    o.design.tab = engineIndex(*o.engine);
     if (w.sweeps.size() > 2)
         throw Usage{QStringLiteral("at most two --sweep options")};
     for (const QString& s : w.sweeps) {
@@ -429,6 +481,9 @@ Options parseOptions(const QStringList& arguments) {
         throw Usage{QStringLiteral("the two sweeps vary the same input")};
     parseSearch(o, w.goals, w.vary, w.require);
     parseOperate(o, w.operates);
+    if (!o.saveDesignFile.isEmpty() && (!o.sweeps.isEmpty() || !o.operate.isEmpty()))
+        throw Usage{QStringLiteral("--save-design saves a single design point; it cannot go "
+                                   "with --sweep or --operate")};
     if (!o.operate.isEmpty() && o.searching)
         throw Usage{QStringLiteral("--operate cannot be combined with a search")};
     return o;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cycle/engine.h"
+#include "outputs/designfile.h"
 #include "outputs/solve.h"
 
 #include <QList>
@@ -46,11 +47,20 @@ struct Options {
     // Off-design: the inputs are the design point, these the operating
     // point's values that differ from it; sweeps then vary H, Mp or Tg.
     QVector<OperateValue> operate;
+    // Designs: the one read with --design (or the defaults), with the run's
+    // inputs as typed; notes on what of it was left out; where --save-design
+    // writes.
+    Design design = defaultDesign();
+    QStringList designNotes;
+    QString saveDesignFile;
 };
 
 // A bad command line: the message and status 2.
+// A bad command line, or a design file that cannot be read: the message and
+// status 2.
 struct Usage {
     QString message;
+    bool seeHelp = true; // the message ends with a pointer to --help
 };
 
 // Reads the arguments; throws Usage for a bad command line.

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <qcustomplot.h>
 
 #include <utility>
 
@@ -63,6 +64,20 @@ void EngineTabController::showResults(const CalcState& s) {
     }
     drawStationChart(w.chart, windowTr(w.layout->pressureName), windowTr(w.layout->temperatureName),
                      labels, pressures, temperatures);
+}
+
+void EngineTabController::clearResults() {
+    last.reset();
+    const Engine& e = engine();
+    for (std::size_t i = 0; i < e.results.size(); ++i)
+        if (e.results[i].caption) // not an input that a Run writes back
+            w.results[int(i)]->clear();
+    QVector<QString> labels;
+    for (const Station& station : e.stations)
+        labels << windowTr(station.label);
+    w.chart->clearGraphs();
+    labelStationChart(w.chart, labels);
+    w.chart->replot();
 }
 
 void EngineTabController::clear() {

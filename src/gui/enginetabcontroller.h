@@ -44,6 +44,9 @@ public:
     const TabRun* lastRun() const { return last ? &*last : nullptr; }
     void clear();           // every input to "0.0"
     void resetToDefaults(); // every input to its default text
+    // Empty result fields and chart, and no last Run: what a tab shows of
+    // inputs that have not been run.
+    void clearResults();
     QStringList inputTexts() const;
     // The inputs as the input check reads them.
     QList<double> inputValues() const;

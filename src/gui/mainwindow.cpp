@@ -2,12 +2,14 @@
 
 #include "cycle/registry.h"
 #include "cycle/run.h"
+#include "gui/designcommands.h"
 #include "gui/enginetabcontroller.h"
 #include "gui/helpwindow.h"
 #include "gui/inputcheck.h"
 #include "gui/inputhistory.h"
 #include "gui/numbervalidator.h"
 #include "gui/offdesignaction.h"
+#include "gui/reportcommands.h"
 #include "gui/reportfilecommands.h"
 #include "gui/solvewindow.h"
 #include "gui/studywindow.h"
@@ -21,6 +23,7 @@
 #include "models/isa.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -43,6 +46,9 @@ MainWindow::MainWindow(QWidget* parent)
         new ReportFileCommands(this, fileName, [this] { return tabReport(*currentTab()); });
     new TabCommands(this, *ui, controllers);
     addToolsMenu();
+    designCommands = new DesignCommands(this, ui->jet_engine, ui->menuFile, ui->actionExit);
+    reportCommands = new ReportCommands(this, ui->menuFile, ui->actionExit,
+                                        [this] { return designCommands->name(); });
 }
 
 MainWindow::~MainWindow() = default;
@@ -215,19 +221,18 @@ void MainWindow::on_QPushButton_clear_tp_clicked() {
 }
 
 void MainWindow::setSubsonicInlet(bool subsonic) {
-    subsonicInlet = subsonic;
-    showSwitches();
+    setFlags({subsonic, convergingNozzle});
 }
 
 void MainWindow::setConvergingNozzle(bool converging) {
-    convergingNozzle = converging;
-    showSwitches();
+    setFlags({subsonicInlet, converging});
 }
 
 void MainWindow::setFlags(EngineFlags newFlags) {
     subsonicInlet = newFlags.subsonicInlet;
     convergingNozzle = newFlags.convergingNozzle;
     showSwitches();
+    emit flagsChanged();
 }
 
 // The flags are one pair for the whole window: every tab whose calculation
@@ -302,7 +307,15 @@ void MainWindow::on_radioButton_con_tp_clicked() {
 }
 
 void MainWindow::on_actionExit_triggered() {
-    QApplication::quit();
+    if (designCommands->mayClose())
+        QApplication::quit();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (designCommands->mayClose())
+        event->accept();
+    else
+        event->ignore();
 }
 
 void MainWindow::on_actionNew_triggered() {

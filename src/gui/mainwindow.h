@@ -10,7 +10,9 @@
 #include <memory>
 #include <vector>
 
+class DesignCommands;
 class EngineTabController;
+class ReportCommands;
 struct TabRun;
 class Enthalpy;
 class GDFunction;
@@ -50,6 +52,11 @@ public:
     // The controller of each engine tab, in tab order.
     const std::vector<EngineTabController*>& tabControllers() const { return controllers; }
     EngineTabController* currentTab() const;
+    // Both flags at once, shown on every tab's switches.
+    void setFlags(EngineFlags newFlags);
+    // The design commands of the File menu: the design on screen, its file,
+    // recent designs.
+    DesignCommands* designs() const { return designCommands; }
 
 signals:
     void send(double H);
@@ -57,6 +64,8 @@ signals:
     void sendT(double T);
     void sendlambda(double lambda, double k);
     void sendList(QList<QString> inputList);
+    // A switch or a put-back changed the option flags.
+    void flagsChanged();
 
 public slots:
     void getIsa(double Th, double ph, double a);
@@ -115,6 +124,10 @@ private slots:
     void openStudy();
     void openSolve();
 
+protected:
+    // Asks about a design's unsaved edits first.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     // Property requests of the engine cycles, answered through the signals.
     void atmosphere(double H) override;
@@ -132,7 +145,6 @@ private:
     EngineTabController* tabWithButton(const char* buttonName) const;
     void setSubsonicInlet(bool subsonic);
     void setConvergingNozzle(bool converging);
-    void setFlags(EngineFlags newFlags);
     void showSwitches();
     void addToolsMenu();
     void putBackPoint(const Engine& engine, const QList<double>& inputs, EngineFlags pointFlags);
@@ -140,4 +152,6 @@ private:
     std::unique_ptr<Ui_MainWindow> ui;
     std::vector<EngineTabController*> controllers;
     ReportFileCommands* reportFile = nullptr;
+    DesignCommands* designCommands = nullptr;
+    ReportCommands* reportCommands = nullptr;
 };

@@ -1,0 +1,297 @@
+#include "outputs/designfile.h"
+
+#include "cycle/inputs.h"
+#include "cycle/registry.h"
+#include "outputs/safefile.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+
+#include <cmath>
+#include <utility>
+
+namespace {
+
+// A design is a few kilobytes; anything much larger is another kind of file.
+constexpr qint64 largestDesign = 1 << 20;
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("DesignFile", text);
+}
+
+// Thrown by the reader with what is wrong; caught at its top.
+struct BadDesign {
+    QString reason;
+};
+
+QString typeName(const QJsonValue& v) {
+    switch (v.type()) {
+    case QJsonValue::Null:
+        return tr("null");
+    case QJsonValue::Bool:
+        return tr("true/false");
+    case QJsonValue::Double:
+        return tr("a number");
+    case QJsonValue::String:
+        return tr("a text");
+    case QJsonValue::Array:
+        return tr("a list");
+    case QJsonValue::Object:
+        return tr("an object");
+    case QJsonValue::Undefined:
+        break;
+    }
+    return tr("nothing");
+}
+
+[[noreturn]] void wrongType(const QString& path, const QString& expected, const QJsonValue& v) {
+    throw BadDesign{tr("\"%1\" should be %2, not %3").arg(path, expected, typeName(v))};
+}
+
+QString engineList() {
+    QStringList names;
+    for (const Engine* engine : engines())
+        names << QLatin1String(engine->id);
+    return names.join(QLatin1String(", "));
+}
+
+const Engine& engineAt(const QString& path, const QString& name) {
+    if (const Engine* engine = engineNamed(name))
+        return *engine;
+    throw BadDesign{tr("\"%1\" names an engine this program does not have: \"%2\" (it has %3)")
+                        .arg(path, name, engineList())};
+}
+
+QJsonObject objectAt(const QString& path, const QJsonValue& v) {
+    if (!v.isObject())
+        wrongType(path, tr("an object"), v);
+    return v.toObject();
+}
+
+// The members of an object that the reader leaves out, by their path.
+void noteUnknown(const QJsonObject& object, const QString& path,
+                 std::initializer_list<const char*> known, QStringList& ignored) {
+    for (auto i = object.begin(); i != object.end(); ++i) {
+        bool isKnown = false;
+        for (const char* k : known)
+            isKnown = isKnown || i.key() == QLatin1String(k);
+        if (!isKnown)
+            ignored << (path.isEmpty() ? i.key() : path + QLatin1Char('.') + i.key());
+    }
+}
+
+void checkFormat(const QJsonObject& top) {
+    const QJsonValue format = top.value(QLatin1String("format"));
+    if (format.isUndefined())
+        throw BadDesign{tr("it is not a Pyrmox design: it names no format")};
+    if (!format.isString())
+        wrongType(QStringLiteral("format"), tr("a text"), format);
+    if (format.toString() != QLatin1String(designFormatName))
+        throw BadDesign{
+            tr("it is not a Pyrmox design: its format is \"%1\"").arg(format.toString())};
+
+    const QJsonValue version = top.value(QLatin1String("version"));
+    if (version.isUndefined())
+        throw BadDesign{tr("it has no format version")};
+    if (!version.isDouble() || version.toDouble() != std::floor(version.toDouble()))
+        wrongType(QStringLiteral("version"), tr("a whole number"), version);
+    const double number = version.toDouble();
+    if (number > designFormatVersion)
+        throw BadDesign{tr("it was written by a newer Pyrmox (design format version %1; this "
+                           "program reads version %2)")
+                            .arg(number, 0, 'g', 15)
+                            .arg(designFormatVersion)};
+    if (number < 1)
+        throw BadDesign{tr("its format version %1 does not exist").arg(number, 0, 'g', 15)};
+}
+
+int readTab(const QJsonObject& top) {
+    const QJsonValue tab = top.value(QLatin1String("tab"));
+    if (tab.isUndefined())
+        return 0;
+    if (!tab.isString())
+        wrongType(QStringLiteral("tab"), tr("a text naming an engine"), tab);
+    return engineIndex(engineAt(QStringLiteral("tab"), tab.toString()));
+}
+
+EngineFlags readFlags(const QJsonObject& top, QStringList& ignored) {
+    EngineFlags flags;
+    const QJsonValue value = top.value(QLatin1String("flags"));
+    if (value.isUndefined())
+        return flags;
+    const QJsonObject object = objectAt(QStringLiteral("flags"), value);
+    const std::pair<const char*, bool*> members[] = {
+        {"subsonicInlet", &flags.subsonicInlet},
+        {"convergingNozzle", &flags.convergingNozzle},
+    };
+    for (const auto& [name, flag] : members) {
+        const QJsonValue v = object.value(QLatin1String(name));
+        if (v.isUndefined())
+            continue;
+        if (!v.isBool())
+            wrongType(QStringLiteral("flags.") + QLatin1String(name), tr("true or false"), v);
+        *flag = v.toBool();
+    }
+    noteUnknown(object, QStringLiteral("flags"), {"subsonicInlet", "convergingNozzle"}, ignored);
+    return flags;
+}
+
+void readInputs(const QJsonObject& top, Design& design, QStringList& ignored) {
+    const QJsonValue value = top.value(QLatin1String("inputs"));
+    if (value.isUndefined())
+        return;
+    const QJsonObject all = objectAt(QStringLiteral("inputs"), value);
+    for (auto e = all.begin(); e != all.end(); ++e) {
+        const QString enginePath = QStringLiteral("inputs.") + e.key();
+        const Engine& engine = engineAt(QStringLiteral("inputs"), e.key());
+        const QJsonObject fields = objectAt(enginePath, e.value());
+        QStringList texts = design.texts(engine);
+        for (auto f = fields.begin(); f != fields.end(); ++f) {
+            const int i = inputIndex(engine, f.key());
+            const QString path = enginePath + QLatin1Char('.') + f.key();
+            if (i < 0) {
+                ignored << path;
+                continue;
+            }
+            if (!f.value().isString())
+                wrongType(path, tr("a text such as \"0.85\""), f.value());
+            texts[i] = f.value().toString();
+        }
+        design.setTexts(engine, texts);
+    }
+}
+
+// Escaped by Qt's own JSON writer.
+QByteArray jsonString(const QString& text) {
+    const QByteArray list = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return list.mid(1, list.size() - 2);
+}
+
+QByteArray jsonBool(bool value) {
+    return value ? QByteArrayLiteral("true") : QByteArrayLiteral("false");
+}
+
+} // namespace
+
+QStringList Design::texts(const Engine& engine) const {
+    return inputs.value(engineIndex(engine));
+}
+
+void Design::setTexts(const Engine& engine, const QStringList& texts) {
+    const int i = engineIndex(engine);
+    if (i >= 0 && i < inputs.size())
+        inputs[i] = texts;
+}
+
+bool sameInputs(const Design& a, const Design& b) {
+    return a.inputs == b.inputs && a.flags.subsonicInlet == b.flags.subsonicInlet &&
+           a.flags.convergingNozzle == b.flags.convergingNozzle;
+}
+
+Design defaultDesign() {
+    Design design;
+    for (const Engine* engine : engines()) {
+        QStringList texts;
+        for (const InputField& f : engine->inputs)
+            texts << QString::fromUtf8(f.defaultText);
+        design.inputs << texts;
+    }
+    return design;
+}
+
+QByteArray designText(const Design& design) {
+    const Rows<const Engine*> all = engines();
+    const int tab = design.tab >= 0 && std::size_t(design.tab) < all.size() ? design.tab : 0;
+    QByteArray out;
+    out += "{\n";
+    out += "    \"format\": " + jsonString(QLatin1String(designFormatName)) + ",\n";
+    out += "    \"version\": " + QByteArray::number(designFormatVersion) + ",\n";
+    out += "    \"tab\": " + jsonString(QLatin1String(all[std::size_t(tab)]->id)) + ",\n";
+    out += "    \"flags\": {\n";
+    out += "        \"subsonicInlet\": " + jsonBool(design.flags.subsonicInlet) + ",\n";
+    out += "        \"convergingNozzle\": " + jsonBool(design.flags.convergingNozzle) + "\n";
+    out += "    },\n";
+    out += "    \"inputs\": {";
+    for (std::size_t e = 0; e < all.size(); ++e) {
+        const Engine& engine = *all[e];
+        const QStringList texts = design.texts(engine);
+        out += e == 0 ? "\n" : ",\n";
+        out += "        " + jsonString(QLatin1String(engine.id)) + ": {";
+        for (std::size_t i = 0; i < engine.inputs.size(); ++i) {
+            out += i == 0 ? "\n" : ",\n";
+            out += "            " + jsonString(QLatin1String(engine.inputs[i].stem)) + ": " +
+                   jsonString(texts.value(int(i)));
+        }
+        out += "\n        }";
+    }
+    out += "\n    }\n}\n";
+    return out;
+}
+
+bool readDesign(const QByteArray& text, Design* design, QStringList* ignored, QString* error) {
+    try {
+        if (text.trimmed().isEmpty())
+            throw BadDesign{tr("the file is empty")};
+        QJsonParseError parse;
+        const QJsonDocument document = QJsonDocument::fromJson(text, &parse);
+        if (parse.error != QJsonParseError::NoError) {
+            // A parser that runs out of text was given a file cut short.
+            if (parse.offset >= text.trimmed().size())
+                throw BadDesign{tr("the text ends too early (%1); the file may have been cut "
+                                   "short")
+                                    .arg(parse.errorString())};
+            throw BadDesign{tr("it is not a JSON text (%1 at character %2)")
+                                .arg(parse.errorString())
+                                .arg(parse.offset)};
+        }
+        if (!document.isObject())
+            throw BadDesign{tr("it is not a Pyrmox design: a design is a JSON object")};
+        const QJsonObject top = document.object();
+        checkFormat(top);
+
+        Design read = defaultDesign();
+        QStringList unknown;
+        read.tab = readTab(top);
+        read.flags = readFlags(top, unknown);
+        readInputs(top, read, unknown);
+        noteUnknown(top, QString(), {"format", "version", "tab", "flags", "inputs"}, unknown);
+        *design = read;
+        if (ignored)
+            *ignored = unknown;
+        return true;
+    } catch (const BadDesign& bad) {
+        if (error)
+            *error = bad.reason;
+        return false;
+    }
+}
+
+bool loadDesign(const QString& fileName, Design* design, QStringList* ignored, QString* error) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    // Read with a limit: a device or pipe given by mistake may never end.
+    const QByteArray text = file.read(largestDesign + 1);
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    if (text.size() > largestDesign) {
+        if (error)
+            *error = tr("it is too large for a design (more than %1 bytes)").arg(largestDesign);
+        return false;
+    }
+    return readDesign(text, design, ignored, error);
+}
+
+bool saveDesign(const QString& fileName, const Design& design, QString* error) {
+    return writeFileSafely(fileName, designText(design), error);
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "cycle/engine.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// A design: what a person typed into the window, kept as a small, readable,
+// versioned JSON text (a ".pyrmox" file). It holds the inputs of every engine
+// as typed (texts, so that "1e3" comes back as "1e3"), the two option flags and
+// the engine of the tab on screen:
+//
+//   {
+//       "format": "pyrmox-design",
+//       "version": 1,
+//       "tab": "turbofan",
+//       "flags": { "subsonicInlet": true, "convergingNozzle": false },
+//       "inputs": { "turbojet": { "H": "0.0", "Mp": "0.0", ... }, ... }
+//   }
+//
+// Values are in the SI units the engines compute in; this layer knows nothing
+// of the units a front end shows. Only "format" and "version" must be there: an
+// engine or input left out takes its default text, a flag its default value,
+// the tab the first engine. Later additions (the kept reference points of a
+// compare panel, say) come as optional members of their own, so a file without
+// them stays a version-1 file. Members that a reader does not know are reported
+// and left out; a value of the wrong type, an unknown engine, another format or
+// a newer version make the whole file unreadable.
+
+constexpr const char designFormatName[] = "pyrmox-design";
+constexpr int designFormatVersion = 1;
+constexpr const char designSuffix[] = "pyrmox";
+
+struct Design {
+    QVector<QStringList> inputs; // per engine of engines(), in its input table's order
+    EngineFlags flags;
+    int tab = 0; // index in engines()
+
+    // The texts of an engine of the registry (empty for any other).
+    QStringList texts(const Engine& engine) const;
+    void setTexts(const Engine& engine, const QStringList& texts);
+};
+
+// The same inputs and flags, whichever tab is on screen.
+bool sameInputs(const Design& a, const Design& b);
+
+// Every engine at its default texts, the default flags, the first tab.
+Design defaultDesign();
+
+// The file's text: members in a fixed order, one to a line.
+QByteArray designText(const Design& design);
+
+// Reads a design from its text. On success *ignored lists the members that
+// were left out, by their path ("inputs.turbojet.Hx"); on failure *error says
+// what is wrong and *design is untouched.
+bool readDesign(const QByteArray& text, Design* design, QStringList* ignored, QString* error);
+
+// The same from a file; the error does not repeat the file's name.
+bool loadDesign(const QString& fileName, Design* design, QStringList* ignored, QString* error);
+
+// Through the safe writer: a failed write leaves the earlier file whole.
+bool saveDesign(const QString& fileName, const Design& design, QString* error);
