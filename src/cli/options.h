@@ -29,6 +29,7 @@ struct Options {
     Format format = Format::text;
     QString reportFile;
     QVector<Sweep> sweeps;
+    bool stations = false; // the temperature-entropy diagram's stations too
 };
 
 // A bad command line: the message and status 2.

@@ -1,5 +1,6 @@
 #include "cli/table.h"
 
+#include "cli/stationcolumns.h"
 #include "outputs/numbertext.h"
 
 #include <algorithm>
@@ -21,7 +22,15 @@ RunTable::RunTable(const Options& o, Writer& out)
     : o(o)
     , out(out)
     , csv(*o.engine)
-    , results(csv.results()) {}
+    , results(csv.results()) {
+    if (o.stations)
+        csv.setExtraColumns(stationColumnNames(*o.engine));
+}
+
+void RunTable::computeStations(const CalcState& s) {
+    if (o.stations)
+        stations = stationEntropies(*o.engine, s);
+}
 
 void RunTable::begin() {
     if (o.format == Format::csv) {
@@ -35,18 +44,22 @@ void RunTable::begin() {
             out << pad(columnName(f.stem, f.caption));
         for (const ResultField* r : results)
             out << pad(columnName(r->stem, r->caption));
+        if (o.stations)
+            for (const QString& name : stationColumnNames(*o.engine))
+                out << pad(name);
         out.endRecord();
     }
 }
 
 void RunTable::row(const CalcState& s, const QList<double>& inputs, const QStringList& messages) {
+    computeStations(s);
     switch (o.format) {
     case Format::csv:
         values.resize(results.size());
         for (int r = 0; r < results.size(); ++r)
             values[r] = s.*(results[r]->value);
         line.clear();
-        csv.appendRow(line, inputs, values.constData(), messages);
+        csv.appendRow(line, inputs, values.constData(), messages, stationColumnValues(stations));
         line.pop_back();
         out << line;
         out.endRecord();
@@ -68,6 +81,9 @@ void RunTable::textRow(const CalcState& s, const QList<double>& inputs) {
         out << pad(numberText(v));
     for (const ResultField* r : results)
         out << pad(resultText(s.*(r->value), r->format, r->precision, 0));
+    const QVector<double> stationValues = stationColumnValues(stations);
+    for (int i = 0; i < stationValues.size(); ++i)
+        out << pad(stationValueText(stationValues[i], i % 3));
     out.endRecord();
 }
 
@@ -89,6 +105,10 @@ void RunTable::textBlock(const CalcState& s, const QList<double>& inputs) {
     for (const ResultField* r : results)
         line(QLatin1String(r->stem), resultText(s.*(r->value), r->format, r->precision, 0),
              unitOfCaption(r->caption));
+    if (o.stations) {
+        out.endRecord();
+        writeStationsBlock(out, stations);
+    }
 }
 
 void RunTable::json(const CalcState& s, const QList<double>& inputs, const QStringList& messages) {
@@ -123,7 +143,10 @@ void RunTable::json(const CalcState& s, const QList<double>& inputs, const QStri
         << "},\"messages\":[";
     for (int i = 0; i < messages.size(); ++i)
         out << (i ? "," : "") << jsonString(messages[i]);
-    out << "]}";
+    out << ']';
+    if (o.stations)
+        writeStationsJson(out, stations);
+    out << '}';
     out.endRecord();
 }
 
