@@ -7,6 +7,7 @@
 #include "gui/studyrunner.h"
 #include "gui/studytablemodel.h"
 #include "gui/studytext.h"
+#include "gui/studytsoverlay.h"
 #include "outputs/safefile.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
@@ -48,7 +50,7 @@ StudyWindow::StudyWindow(const Engine& engine, const QList<double>& base, Engine
     setAxis(0, 2, 0, 0, 21);
     setAxis(1, 3, 0, 0, 5);
     setSecondAxis(true);
-    resize(1100, 800);
+    resize(QSize(1100, 800).boundedTo(screen()->availableGeometry().size()));
     compute();
 }
 
@@ -116,6 +118,9 @@ void StudyWindow::buildWidgets() {
     layout->addWidget(pages, 1);
     pages->addTab(buildPlotPage(pages), tr("Plot"));
     pages->addTab(buildTablePage(pages), tr("Table"));
+    overlay = new StudyTsOverlay(studied, flags, pages);
+    pages->addTab(overlay, tr("T–s"));
+    connect(overlay, &StudyTsOverlay::pointsChanged, this, &StudyWindow::showPoint);
 
     progressTimer = new QTimer(this);
     progressTimer->setInterval(50);
@@ -166,6 +171,13 @@ QWidget* StudyWindow::buildPlotPage(QWidget* parent) {
                          flags.convergingNozzle);
     });
     sideLayout->addWidget(putBackButton);
+    addTsButton = new QPushButton(tr("Add to T–s"), side);
+    addTsButton->setObjectName(QStringLiteral("addTs"));
+    addTsButton->setToolTip(tr("Draws this point's cycle on the T–s page, with up to %1 points")
+                                .arg(StudyTsOverlay::maxPoints));
+    addTsButton->setEnabled(false);
+    connect(addTsButton, &QPushButton::clicked, this, &StudyWindow::addSelectedToTs);
+    sideLayout->addWidget(addTsButton);
     split->addWidget(plot);
     split->addWidget(side);
     split->setStretchFactor(0, 3);
@@ -334,6 +346,8 @@ void StudyWindow::selectPoint(int point) {
 
 void StudyWindow::showPoint() {
     putBackButton->setEnabled(selected >= 0);
+    if (addTsButton && overlay)
+        addTsButton->setEnabled(selected >= 0 && !overlay->isFull());
     if (selected < 0) {
         pointView->setHtml(shown ? tr("<p>Click a point of the plot (or a row of the table) to "
                                       "see its inputs and every result.</p>")
@@ -341,6 +355,11 @@ void StudyWindow::showPoint() {
         return;
     }
     pointView->setHtml(pointHtml(*shown, selected));
+}
+
+bool StudyWindow::addSelectedToTs() {
+    return shown && selected >= 0 &&
+           overlay->addPoint(shown->spec().inputsAt(selected), pointName(*shown, selected));
 }
 
 bool StudyWindow::exportCsv(const QString& fileName) {

@@ -20,6 +20,7 @@ class QTextBrowser;
 class QTimer;
 class StudyRunner;
 class StudyTableModel;
+class StudyTsOverlay;
 
 // The parametric study of one engine around a base point: one or two varied
 // inputs, a plot of any result against a varied input or another result (a
@@ -57,6 +58,10 @@ public:
 
     const Engine& engine() const { return studied; }
     QCustomPlot* plotWidget() const;
+    // The temperature-entropy diagrams of the points chosen.
+    StudyTsOverlay* tsOverlay() const { return overlay; }
+    // Adds the selected point to them; false when it cannot be added.
+    bool addSelectedToTs();
 
 signals:
     // The user puts the selected point back into the main window as its base point.
@@ -92,6 +97,8 @@ private:
     CarpetPlot* plot = nullptr;
     QTextBrowser* pointView = nullptr;
     QPushButton* putBackButton = nullptr;
+    QPushButton* addTsButton = nullptr;
+    StudyTsOverlay* overlay = nullptr;
     QTableView* table = nullptr;
     StudyTableModel* model = nullptr;
     QTimer* progressTimer = nullptr;
