@@ -391,6 +391,146 @@ private slots:
         QCOMPARE(cli({"--list=turbojet-ab"}).out, o.out);
     }
 
+    // The stations of the T-s diagram as a program reads them: in flow order,
+    // each process from the station before it in its stream (the bypass from
+    // where it branches off), and each entropy recomputed from the printed
+    // pressures and temperatures with the gas of its process.
+    void stationEntropyFromPressureAndTemperature_data() {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("stations"); // name:gas[:bypass], in flow order
+        const QString stations[] = {
+            "ambient:air, inlet:air, compressor:air, combustor:gas, turbine:gas, nozzle:gas",
+            "ambient:air, inlet:air, compressor:air, combustor:gas, turbine:gas, "
+            "afterburner:ab, nozzle:ab",
+            "amb:air, inl:air, fan:air, duct:air:bypass, byp-noz:air:bypass, comp:air, comb:gas, "
+            "com-turb:gas, fan-turb:gas, noz:gas",
+            "amb:air, inl:air, fan:air, duct:air:bypass, comp:air, comb:gas, c/tur:gas, "
+            "f/tur:gas, mix:mix, ab:ab, noz:ab",
+            "amb:air, inl:air, comp:air, comb:gas, com-turb:gas, free turb:gas, nozzle:gas",
+        };
+        for (std::size_t e = 0; e < engines().size(); ++e) {
+            const QString id = QLatin1String(engines()[e]->id);
+            QTest::newRow(qPrintable(id + ", static")) << id << QStringList() << stations[e];
+            QTest::newRow(qPrintable(id + ", cruise"))
+                << id << QStringList{"H=11000", "Mp=0.8", "--converging-diverging"} << stations[e];
+            QTest::newRow(qPrintable(id + ", supersonic"))
+                << id << QStringList{"H=15000", "Mp=1.8", "pik=4", "--supersonic-inlet"}
+                << stations[e];
+        }
+    }
+
+    void stationEntropyFromPressureAndTemperature() {
+        QFETCH(QString, engine);
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, stations);
+        const Output o = cli(QStringList{engine, "--stations", "--format", "json"} + arguments);
+        QCOMPARE(o.status, 0);
+        const QJsonObject run = QJsonDocument::fromJson(o.out.toUtf8()).object();
+        const QJsonArray printed = run["stations"].toArray();
+        const QStringList expected = stations.split(", ");
+        QCOMPARE(printed.size(), expected.size());
+
+        // The cycle's gas constants; the mixed gas by its shares of air and gas.
+        const double m = run["inputs"].toObject()["m"].toDouble();
+        const QMap<QString, QPair<double, double>> gases{
+            {"air", {1.4, 287.053}},
+            {"gas", {1.33, 287.7}},
+            {"ab", {1.25, 287.7}},
+            {"mix", {(1.4 * m + 1.33) / (1 + m), 287.7}}};
+        QMap<QString, QJsonObject> byName;
+        QString lastCore, lastBypass;
+        int finite = 0;
+        for (int i = 0; i < printed.size(); ++i) {
+            const QJsonObject st = printed[i].toObject();
+            const QStringList spec = expected[i].split(':');
+            const bool bypass = spec.value(2) == "bypass";
+            QCOMPARE(st["name"].toString(), spec[0]);
+            QCOMPARE(st["stream"].toString(), QString(bypass ? "bypass" : "core"));
+            // A core process starts at the core station before it; the
+            // bypass stream at its station before, its first process where
+            // it branches off: the station listed right before it.
+            QString from = bypass ? lastBypass : lastCore;
+            if (bypass && from.isNull())
+                from = printed[i - 1].toObject()["name"].toString();
+            QCOMPARE(st["from"].toString(), from);
+            (bypass ? lastBypass : lastCore) = spec[0];
+            byName[spec[0]] = st;
+            if (i == 0) {
+                QCOMPARE(st["s"].toDouble(), 0.0);
+                QCOMPARE(st["p"].toDouble(), run["results"].toObject()["pn"].toDouble());
+                continue;
+            }
+            const QJsonObject a = byName[from];
+            if (st["s"].isNull() || a["s"].isNull())
+                continue; // a cycle that is not defined there (the mixer)
+            const double k = gases[spec[1]].first, R = gases[spec[1]].second;
+            const double s = a["s"].toDouble() +
+                             k * R / (k - 1) * std::log(st["T"].toDouble() / a["T"].toDouble()) -
+                             R * std::log(st["p"].toDouble() / a["p"].toDouble());
+            QVERIFY2(std::abs(st["s"].toDouble() - s) <= 1e-9 * std::max(1.0, std::abs(s)),
+                     qPrintable(QStringLiteral("%1: %2, recomputed %3")
+                                    .arg(spec[0])
+                                    .arg(st["s"].toDouble(), 0, 'g', 17)
+                                    .arg(s, 0, 'g', 17)));
+            ++finite;
+        }
+        QVERIFY(finite >= 5);
+    }
+
+    // CSV and text carry the same stations as JSON, a column group or a
+    // block each; without --stations nothing changes.
+    void stationsInEveryFormat() {
+        const QStringList run{"turbofan", "H=5000", "Mp=0.6"};
+        const QJsonObject json =
+            QJsonDocument::fromJson(
+                cli(run + QStringList{"--stations", "--format", "json"}).out.toUtf8())
+                .object();
+        const QJsonArray stations = json["stations"].toArray();
+        QCOMPARE(stations.size(), 10);
+
+        const QStringList csv = lines(cli(run + QStringList{"--stations", "--format", "csv"}).out);
+        const QStringList plainCsv = lines(cli(run + QStringList{"--format", "csv"}).out);
+        QCOMPARE(csv.size(), 2);
+        const QStringList head = csv[0].split(','), cells = csv[1].split(',');
+        const QStringList plainHead = plainCsv[0].split(',');
+        QCOMPARE(head.size(), plainHead.size() + 3 * 10);
+        QCOMPARE(head.last(), QStringLiteral("messages"));
+        QCOMPARE(cells.size(), head.size());
+        QCOMPARE(cells.mid(0, plainHead.size() - 1),
+                 plainCsv[1].split(',').mid(0, plainHead.size() - 1));
+        const int first = plainHead.size() - 1;
+        for (int i = 0; i < stations.size(); ++i) {
+            const QJsonObject st = stations[i].toObject();
+            const QString name = st["name"].toString();
+            QCOMPARE(head.mid(first + 3 * i, 3),
+                     (QStringList{name + " p (Pa)", name + " T (K)", name + " s (J/(kg K))"}));
+            QCOMPARE(cells[first + 3 * i].toDouble(), st["p"].toDouble());
+            QCOMPARE(cells[first + 3 * i + 1].toDouble(), st["T"].toDouble());
+            QCOMPARE(cells[first + 3 * i + 2].toDouble(), st["s"].toDouble());
+        }
+        QVERIFY(!QJsonDocument::fromJson(cli(run + QStringList{"--format", "json"}).out.toUtf8())
+                     .object()
+                     .contains("stations"));
+
+        // Text: a block after the results, one line per station.
+        const QStringList text = lines(cli(run + QStringList{"--stations"}).out);
+        const int block = text.indexOf(
+            QRegularExpression("^station +stream +p, Pa +T, K +s, J/\\(kg K\\) +from$"));
+        QVERIFY(block > 0);
+        QCOMPARE(text.size(), block + 1 + 10);
+        QVERIFY(text[block + 4].contains(
+            QRegularExpression("^duct +bypass +\\d+ +\\d+\\.\\d\\d +\\d+\\.\\d\\d +fan$")));
+        // A sweep's text rows: three columns more per station.
+        const QStringList rows =
+            lines(cli({"turbofan", "--sweep", "H=0:1000:2", "--stations"}).out);
+        const QStringList plainRows = lines(cli({"turbofan", "--sweep", "H=0:1000:2"}).out);
+        QCOMPARE(rows.size(), 3);
+        QVERIFY(rows[0].contains("byp-noz s (J/(kg K))"));
+        QCOMPARE(rows[1].simplified().split(' ').size(),
+                 plainRows[1].simplified().split(' ').size() + 30);
+    }
+
     // The program itself, as a user starts it.
     void theProgram() {
         QProcess p;

@@ -90,6 +90,55 @@ private slots:
             QVERIFY2(s.*(r.value) != untouched, r.stem);
         for (const Station& st : e.stations)
             QVERIFY2(s.*(st.pressure) != untouched && s.*(st.temperature) != untouched, st.label);
+        for (const TsStation& st : e.tsStations)
+            QVERIFY2(s.*(st.pressure) != untouched && s.*(st.temperature) != untouched, st.label);
+    }
+
+    // The stations of the temperature-entropy diagram: the ambient first,
+    // every process starting at an earlier station, the core stream as the
+    // station chart, and the gas of each process as the cycle has it: air up
+    // to the chamber and in the bypass stream, never air from there on.
+    void tsStations_data() { everyEngine_data(); }
+    void tsStations() {
+        QFETCH(int, index);
+        const Engine& e = *engines()[std::size_t(index)];
+        using TS = TsStation;
+        QVERIFY(e.tsStations.size() >= e.stations.size());
+        const TS& first = e.tsStations[0];
+        QCOMPARE(first.pressure, &CalcState::pn);
+        QCOMPARE(first.temperature, &CalcState::Tn);
+        QVERIFY(first.process == TS::Process::start && !first.from && !first.joins);
+
+        QStringList labels, core;
+        bool chamberPassed = false;
+        for (std::size_t i = 0; i < e.tsStations.size(); ++i) {
+            const TS& st = e.tsStations[i];
+            const QString label = QLatin1String(st.label);
+            QVERIFY2(!labels.contains(label), st.label);
+            QVERIFY2(i == 0 || st.process != TS::Process::start, st.label);
+            for (const char* earlier : {st.from, st.joins})
+                QVERIFY2(!earlier || labels.contains(QLatin1String(earlier)), st.label);
+            labels << label;
+
+            if (st.stream == TS::Stream::bypass) {
+                QVERIFY2(st.gas == TS::Gas::air, st.label);
+                continue;
+            }
+            core << label;
+            const std::size_t c = std::size_t(core.size() - 1);
+            QVERIFY2(c < e.stations.size(), st.label);
+            QCOMPARE(label, QLatin1String(e.stations[c].label));
+            QCOMPARE(st.pressure, e.stations[c].pressure);
+            QCOMPARE(st.temperature, e.stations[c].temperature);
+            if (!chamberPassed && st.process == TS::Process::heating) {
+                QVERIFY2(st.gas == TS::Gas::combustion, st.label);
+                chamberPassed = true;
+            } else {
+                QVERIFY2((st.gas == TS::Gas::air) != chamberPassed, st.label);
+            }
+        }
+        QCOMPARE(core.size(), int(e.stations.size()));
+        QVERIFY(chamberPassed);
     }
 
     void namesAreUnique() {

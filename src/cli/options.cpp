@@ -31,7 +31,8 @@ constexpr const char* optionNames[] = {"--help",
                                        "--supersonic-inlet",
                                        "--subsonic-inlet",
                                        "--converging-diverging",
-                                       "--converging"};
+                                       "--converging",
+                                       "--stations"};
 
 int editDistance(const QString& a, const QString& b) {
     QVector<int> row(b.size() + 1);
@@ -146,7 +147,8 @@ struct Words {
     QStringList goals, vary, require; // a search: "--solve R=V", "--minimize R", ...
     QStringList operates;             // --operate NAME=VALUE
     std::optional<bool> subsonicInlet, convergingNozzle; // flags given
-    QStringList plain;                                   // neither options nor their values
+    bool stations = false;
+    QStringList plain;  // neither options nor their values
     QStringList others; // every word but --list, --help and --version
 };
 
@@ -243,6 +245,8 @@ Words readWords(const QStringList& arguments) {
             w.convergingNozzle = false;
         } else if (a == QLatin1String("--converging")) {
             w.convergingNozzle = true;
+        } else if (a == QLatin1String("--stations")) {
+            w.stations = true;
         } else if (a.startsWith(QLatin1String("--"))) {
             QStringList options;
             for (const char* name : optionNames)
@@ -432,6 +436,7 @@ Options parseOptions(const QStringList& arguments) {
         o.flags.convergingNozzle = *w.convergingNozzle;
     o.reportFile = w.report;
     o.saveDesignFile = w.saveDesign;
+    o.stations = w.stations;
     if (w.formatGiven) {
         if (w.format == QLatin1String("text"))
             o.format = Format::text;
@@ -484,6 +489,8 @@ Options parseOptions(const QStringList& arguments) {
     if (!o.saveDesignFile.isEmpty() && (!o.sweeps.isEmpty() || !o.operate.isEmpty()))
         throw Usage{QStringLiteral("--save-design saves a single design point; it cannot go "
                                    "with --sweep or --operate")};
+    if (!o.operate.isEmpty() && o.stations)
+        throw Usage{QStringLiteral("--stations cannot go with --operate")};
     if (!o.operate.isEmpty() && o.searching)
         throw Usage{QStringLiteral("--operate cannot be combined with a search")};
     return o;

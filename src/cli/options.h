@@ -53,6 +53,7 @@ struct Options {
     Design design = defaultDesign();
     QStringList designNotes;
     QString saveDesignFile;
+    bool stations = false; // the temperature-entropy diagram's stations too
 };
 
 // A bad command line: the message and status 2.

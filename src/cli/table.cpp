@@ -1,5 +1,6 @@
 #include "cli/table.h"
 
+#include "cli/stationcolumns.h"
 #include "outputs/numbertext.h"
 
 #include <algorithm>
@@ -21,7 +22,15 @@ RunTable::RunTable(const Options& o, Writer& out)
     : o(o)
     , out(out)
     , csv(*o.engine)
-    , results(csv.results()) {}
+    , results(csv.results()) {
+    if (o.stations)
+        csv.setExtraColumns(stationColumnNames(*o.engine));
+}
+
+void RunTable::computeStations(const CalcState& s) {
+    if (o.stations)
+        stations = stationEntropies(*o.engine, s);
+}
 
 void RunTable::setSolution(const QString& status, int evaluations) {
     solutionStatus = status;
@@ -42,18 +51,22 @@ void RunTable::begin() {
             out << pad(columnName(f.stem, f.caption));
         for (const ResultField* r : results)
             out << pad(columnName(r->stem, r->caption));
+        if (o.stations)
+            for (const QString& name : stationColumnNames(*o.engine))
+                out << pad(name);
         out.endRecord();
     }
 }
 
 void RunTable::row(const CalcState& s, const QList<double>& inputs, const QStringList& messages) {
+    computeStations(s);
     switch (o.format) {
     case Format::csv:
         values.resize(results.size());
         for (int r = 0; r < results.size(); ++r)
             values[r] = s.*(results[r]->value);
         line.clear();
-        csv.appendRow(line, inputs, values.constData(), messages);
+        csv.appendRow(line, inputs, values.constData(), messages, stationColumnValues(stations));
         line.pop_back();
         out << line;
         if (!solutionStatus.isEmpty())
@@ -77,6 +90,9 @@ void RunTable::textRow(const CalcState& s, const QList<double>& inputs) {
         out << pad(numberText(v));
     for (const ResultField* r : results)
         out << pad(resultText(s.*(r->value), r->format, r->precision, 0));
+    const QVector<double> stationValues = stationColumnValues(stations);
+    for (int i = 0; i < stationValues.size(); ++i)
+        out << pad(stationValueText(stationValues[i], i % 3));
     out.endRecord();
 }
 
@@ -98,6 +114,10 @@ void RunTable::textBlock(const CalcState& s, const QList<double>& inputs) {
     for (const ResultField* r : results)
         line(QLatin1String(r->stem), resultText(s.*(r->value), r->format, r->precision, 0),
              unitOfCaption(r->caption));
+    if (o.stations) {
+        out.endRecord();
+        writeStationsBlock(out, stations);
+    }
 }
 
 void RunTable::json(const CalcState& s, const QList<double>& inputs, const QStringList& messages) {
@@ -132,11 +152,13 @@ void RunTable::json(const CalcState& s, const QList<double>& inputs, const QStri
         << "},\"messages\":[";
     for (int i = 0; i < messages.size(); ++i)
         out << (i ? "," : "") << jsonString(messages[i]);
-    out << "]";
+    out << ']';
+    if (o.stations)
+        writeStationsJson(out, stations);
     if (!solutionStatus.isEmpty())
         out << ",\"solution\":{\"status\":" << jsonString(solutionStatus)
             << ",\"evaluations\":" << std::to_string(solutionEvaluations) << "}";
-    out << "}";
+    out << '}';
     out.endRecord();
 }
 

@@ -3,6 +3,7 @@
 #include "cli/options.h"
 #include "cli/writer.h"
 #include "cycle/calcstate.h"
+#include "cycle/entropy.h"
 #include "outputs/csvtable.h"
 
 #include <QList>
@@ -27,12 +28,14 @@ private:
     void textRow(const CalcState& s, const QList<double>& inputs);
     void textBlock(const CalcState& s, const QList<double>& inputs);
     void json(const CalcState& s, const QList<double>& inputs, const QStringList& messages);
+    void computeStations(const CalcState& s);
 
     const Options& o;
     Writer& out;
     CsvTable csv;
     QVector<const ResultField*> results;
-    QVector<double> values; // of the row being written
+    QVector<double> values;           // of the row being written
+    QVector<StationEntropy> stations; // with --stations, of the row being written
     std::string line;
     QString solutionStatus; // empty: not a search
     int solutionEvaluations = 0;

@@ -74,6 +74,29 @@ struct Station {
     StateValue temperature; // K
 };
 
+// A station of the temperature-entropy diagram, with the process that leads
+// to it; in flow order, a bypass stream right after the station it branches
+// off at. The core stations are those of the station chart.
+struct TsStation {
+    // The gas of the process leading to the station, and so its constants:
+    // air (kAir, RAir), combustion gas (kGas, RGas), the afterburner's and the
+    // mixer's gas (kAb or kMix, with RGas).
+    enum class Gas { air, combustion, afterburner, mixer };
+    enum class Stream { core, bypass };
+    // Compressions and expansions have an isentropic companion; heating
+    // (combustion), losses (ducts, nozzles) and mixing do not.
+    enum class Process { start, compression, expansion, heating, loss, mixing };
+
+    const char* label;      // the station chart's label for the core stations
+    StateValue pressure;    // Pa, total (static for the ambient)
+    StateValue temperature; // K
+    Stream stream;
+    Gas gas;
+    Process process;
+    const char* from = nullptr;  // label of the station the process starts at; null: the row before
+    const char* joins = nullptr; // label of a stream that merges into this station (a mixer)
+};
+
 // One line of the plain-text report.
 struct ReportLine {
     enum Form {
@@ -112,6 +135,7 @@ struct Engine {
     // show the flag's value.
     bool readsSubsonicInlet;
     bool readsConvergingNozzle;
+    Rows<TsStation> tsStations; // the temperature-entropy diagram's stations
 };
 
 // Unit of a field from its caption ("P, N" -> "N"); empty where it has none.

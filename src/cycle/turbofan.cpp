@@ -127,6 +127,25 @@ void nozzle(CalcState& s, PropertyRequests& r, const NozzleValues& n, double p0,
     s.*n.Cseff = s.*n.Cs + s.*n.deltaps * pow(T0, 0.5) / (massFlowCoefficient * s.gdQ * s.*n.ps);
 }
 
+using Gas = TsStation::Gas;
+using Stream = TsStation::Stream;
+using Process = TsStation::Process;
+
+// The stations of the temperature-entropy diagram. The bypass air leaves the
+// fan through the bypass duct to the external nozzle.
+constexpr TsStation tsStations[] = {
+    {"amb", &S::pn, &S::Tn, Stream::core, Gas::air, Process::start},
+    {"inl", &S::pv, &S::Tv, Stream::core, Gas::air, Process::compression},
+    {"fan", &S::pvn, &S::Tvn, Stream::core, Gas::air, Process::compression},
+    {"duct", &S::p2, &S::Tvn, Stream::bypass, Gas::air, Process::loss},
+    {"byp-noz", &S::ps2, &S::Tvn, Stream::bypass, Gas::air, Process::loss},
+    {"comp", &S::pk, &S::Tk, Stream::core, Gas::air, Process::compression, "fan"},
+    {"comb", &S::pg, &S::Tg, Stream::core, Gas::combustion, Process::heating},
+    {"com-turb", &S::ptk, &S::Ttk, Stream::core, Gas::combustion, Process::expansion},
+    {"fan-turb", &S::ptv, &S::Ttv, Stream::core, Gas::combustion, Process::expansion},
+    {"noz", &S::ps1, &S::Ttv, Stream::core, Gas::combustion, Process::loss},
+};
+
 void turbofanCycle(CalcState& s, PropertyRequests& r, EngineFlags f) {
     using std::pow;
     cycle::twoShaftCore(s, r, f.subsonicInlet);
@@ -217,5 +236,5 @@ constexpr ReportLine report[] = {
 extern const Engine turbofanEngine = {
     "turbofan",     "turbofan", "Turbofan", "turbofan engine", ":/turbofan.png",
     "turbofan.htm", inputs,     results,    stations,          report,
-    turbofanCycle,  true,       true,
+    turbofanCycle,  true,       true,       tsStations,
 };

@@ -97,6 +97,26 @@ constexpr Station stations[] = {
     {"noz", &S::ps, &S::Tf},
 };
 
+using Gas = TsStation::Gas;
+using Stream = TsStation::Stream;
+using Process = TsStation::Process;
+
+// The stations of the temperature-entropy diagram. The bypass air leaves the
+// fan through the bypass duct and joins the core gas in the mixer.
+constexpr TsStation tsStations[] = {
+    {"amb", &S::pn, &S::Tn, Stream::core, Gas::air, Process::start},
+    {"inl", &S::pv, &S::Tv, Stream::core, Gas::air, Process::compression},
+    {"fan", &S::pvn, &S::Tvn, Stream::core, Gas::air, Process::compression},
+    {"duct", &S::p2, &S::Tvn, Stream::bypass, Gas::air, Process::loss},
+    {"comp", &S::pk, &S::Tk, Stream::core, Gas::air, Process::compression, "fan"},
+    {"comb", &S::pg, &S::Tg, Stream::core, Gas::combustion, Process::heating},
+    {"c/tur", &S::ptk, &S::Ttk, Stream::core, Gas::combustion, Process::expansion},
+    {"f/tur", &S::ptv, &S::Ttv, Stream::core, Gas::combustion, Process::expansion},
+    {"mix", &S::psm, &S::Tsm, Stream::core, Gas::mixer, Process::mixing, nullptr, "duct"},
+    {"ab", &S::pf, &S::Tf, Stream::core, Gas::afterburner, Process::heating},
+    {"noz", &S::ps, &S::Tf, Stream::core, Gas::afterburner, Process::loss},
+};
+
 void turbofanAbCycle(CalcState& s, PropertyRequests& r, EngineFlags f) {
     using std::pow;
     cycle::twoShaftCore(s, r, f.subsonicInlet);
@@ -218,4 +238,5 @@ extern const Engine turbofanAbEngine = {
     turbofanAbCycle,
     true,
     false,
+    tsStations,
 };

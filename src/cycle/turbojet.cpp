@@ -67,6 +67,20 @@ constexpr Station stations[] = {
     {"combustor", &S::pg, &S::Tg}, {"turbine", &S::pt, &S::Tt}, {"nozzle", &S::ps, &S::Tt},
 };
 
+using Gas = TsStation::Gas;
+using Stream = TsStation::Stream;
+using Process = TsStation::Process;
+
+// The stations of the temperature-entropy diagram.
+constexpr TsStation tsStations[] = {
+    {"ambient", &S::pn, &S::Tn, Stream::core, Gas::air, Process::start},
+    {"inlet", &S::pv, &S::Tv, Stream::core, Gas::air, Process::compression},
+    {"compressor", &S::pk, &S::Tk, Stream::core, Gas::air, Process::compression},
+    {"combustor", &S::pg, &S::Tg, Stream::core, Gas::combustion, Process::heating},
+    {"turbine", &S::pt, &S::Tt, Stream::core, Gas::combustion, Process::expansion},
+    {"nozzle", &S::ps, &S::Tt, Stream::core, Gas::combustion, Process::loss},
+};
+
 void turbojetCycle(CalcState& s, PropertyRequests& r, EngineFlags f) {
     using std::pow;
     r.atmosphere(s.H);
@@ -165,5 +179,5 @@ constexpr ReportLine report[] = {
 extern const Engine turbojetEngine = {
     "turbojet",     "turbojet", "Turbojet", "turbojet engine", ":/turbojet.png",
     "turbojet.htm", inputs,     results,    stations,          report,
-    turbojetCycle,  true,       true,
+    turbojetCycle,  true,       true,       tsStations,
 };

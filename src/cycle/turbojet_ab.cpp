@@ -75,6 +75,21 @@ constexpr Station stations[] = {
     {"nozzle", &S::ps, &S::Tf},
 };
 
+using Gas = TsStation::Gas;
+using Stream = TsStation::Stream;
+using Process = TsStation::Process;
+
+// The stations of the temperature-entropy diagram.
+constexpr TsStation tsStations[] = {
+    {"ambient", &S::pn, &S::Tn, Stream::core, Gas::air, Process::start},
+    {"inlet", &S::pv, &S::Tv, Stream::core, Gas::air, Process::compression},
+    {"compressor", &S::pk, &S::Tk, Stream::core, Gas::air, Process::compression},
+    {"combustor", &S::pg, &S::Tg, Stream::core, Gas::combustion, Process::heating},
+    {"turbine", &S::pt, &S::Tt, Stream::core, Gas::combustion, Process::expansion},
+    {"afterburner", &S::pf, &S::Tf, Stream::core, Gas::afterburner, Process::heating},
+    {"nozzle", &S::ps, &S::Tf, Stream::core, Gas::afterburner, Process::loss},
+};
+
 void turbojetAbCycle(CalcState& s, PropertyRequests& r, EngineFlags f) {
     using std::pow;
     r.atmosphere(s.H);
@@ -188,4 +203,5 @@ extern const Engine turbojetAbEngine = {
     turbojetAbCycle,
     true,
     false,
+    tsStations,
 };

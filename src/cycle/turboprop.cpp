@@ -75,6 +75,21 @@ constexpr Station stations[] = {
     {"nozzle", &S::ps, &S::Tt},
 };
 
+using Gas = TsStation::Gas;
+using Stream = TsStation::Stream;
+using Process = TsStation::Process;
+
+// The stations of the temperature-entropy diagram.
+constexpr TsStation tsStations[] = {
+    {"amb", &S::pn, &S::Tn, Stream::core, Gas::air, Process::start},
+    {"inl", &S::pv, &S::Tv, Stream::core, Gas::air, Process::compression},
+    {"comp", &S::pk, &S::Tk, Stream::core, Gas::air, Process::compression},
+    {"comb", &S::pg, &S::Tg, Stream::core, Gas::combustion, Process::heating},
+    {"com-turb", &S::ptk, &S::Ttk, Stream::core, Gas::combustion, Process::expansion},
+    {"free turb", &S::pt, &S::Tt, Stream::core, Gas::combustion, Process::expansion},
+    {"nozzle", &S::ps, &S::Tt, Stream::core, Gas::combustion, Process::loss},
+};
+
 void turbopropCycle(CalcState& s, PropertyRequests& r, EngineFlags flags) {
     using std::pow;
     using std::sqrt;
@@ -186,5 +201,5 @@ constexpr ReportLine report[] = {
 extern const Engine turbopropEngine = {
     "turboprop",     "turboprop", "Turboprop", "turboprop engine", ":/turboprop.png",
     "turboprop.htm", inputs,      results,     stations,           report,
-    turbopropCycle,  false,       true,
+    turbopropCycle,  false,       true,        tsStations,
 };

@@ -1,6 +1,7 @@
 #include "gui/enginetabcontroller.h"
 
 #include "cycle/inputs.h"
+#include "gui/chartpages.h"
 #include "gui/inputhistory.h"
 #include "gui/resultfield.h"
 #include "gui/stationchart.h"
@@ -64,6 +65,8 @@ void EngineTabController::showResults(const CalcState& s) {
     }
     drawStationChart(w.chart, windowTr(w.layout->pressureName), windowTr(w.layout->temperatureName),
                      labels, pressures, temperatures);
+    if (w.chartPages)
+        w.chartPages->showRun(s);
 }
 
 void EngineTabController::clearResults() {

@@ -4,6 +4,7 @@
 #include "outputs/numbertext.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 
 namespace {
 
@@ -127,4 +128,14 @@ QString pointHtml(const StudyResults& results, int point) {
                              .toHtmlEscaped()
                              .replace(QStringLiteral("&lt;br&gt;"), QStringLiteral("<br>")));
     return html;
+}
+
+QString pointName(const StudyResults& results, int point) {
+    QStringList parts;
+    const StudySpec& spec = results.spec();
+    for (int a = 0; a < spec.axes.size(); ++a)
+        parts << QStringLiteral("%1 %2").arg(
+            QLatin1String(spec.engine->inputs[std::size_t(spec.axes[a].input)].stem),
+            inputText(results.axisValue(point, a)));
+    return parts.join(QStringLiteral(", "));
 }

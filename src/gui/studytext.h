@@ -24,6 +24,9 @@ double quantity(const StudyResults& results, int point, int q);
 QString quantityLabel(const StudyResults& results, int q);
 QString quantityToolTip(const StudyResults& results, int q);
 
+// A point by its varied inputs: "pik 6.4, Tg 1400".
+QString pointName(const StudyResults& results, int point);
+
 // One point in full for the point view: every input (the varied ones in
 // bold) and every result with its unit, then the point's range messages.
 QString pointHtml(const StudyResults& results, int point);

@@ -9,6 +9,7 @@
 #include "gui/studyrunner.h"
 #include "gui/studytablemodel.h"
 #include "gui/studytext.h"
+#include "gui/studytsoverlay.h"
 #include "outputs/safefile.h"
 
 #include <QApplication>
@@ -136,6 +137,9 @@ void StudyWindow::buildWidgets() {
     layout->addWidget(pages, 1);
     pages->addTab(buildPlotPage(pages), tr("Plot"));
     pages->addTab(buildTablePage(pages), tr("Table"));
+    overlay = new StudyTsOverlay(studied, flags, pages);
+    pages->addTab(overlay, tr("T–s"));
+    connect(overlay, &StudyTsOverlay::pointsChanged, this, &StudyWindow::showPoint);
 
     progressTimer = new QTimer(this);
     progressTimer->setInterval(50);
@@ -189,6 +193,13 @@ QWidget* StudyWindow::buildPlotPage(QWidget* parent) {
                          flags.convergingNozzle);
     });
     sideLayout->addWidget(putBackButton);
+    addTsButton = new QPushButton(tr("Add to T–s"), side);
+    addTsButton->setObjectName(QStringLiteral("addTs"));
+    addTsButton->setToolTip(tr("Draws this point's cycle on the T–s page, with up to %1 points")
+                                .arg(StudyTsOverlay::maxPoints));
+    addTsButton->setEnabled(false);
+    connect(addTsButton, &QPushButton::clicked, this, &StudyWindow::addSelectedToTs);
+    sideLayout->addWidget(addTsButton);
     split->addWidget(plot);
     split->addWidget(side);
     split->setStretchFactor(0, 3);
@@ -392,6 +403,8 @@ void StudyWindow::selectPoint(int point) {
 
 void StudyWindow::showPoint() {
     putBackButton->setEnabled(selected >= 0);
+    if (addTsButton && overlay)
+        addTsButton->setEnabled(selected >= 0 && !overlay->isFull());
     if (selected < 0) {
         pointView->setHtml(shown ? tr("<p>Click a point of the plot (or a row of the table) to "
                                       "see its inputs and every result.</p>")
@@ -399,6 +412,11 @@ void StudyWindow::showPoint() {
         return;
     }
     pointView->setHtml(pointHtml(*shown, selected));
+}
+
+bool StudyWindow::addSelectedToTs() {
+    return shown && selected >= 0 &&
+           overlay->addPoint(shown->spec().inputsAt(selected), pointName(*shown, selected));
 }
 
 bool StudyWindow::exportCsv(const QString& fileName) {

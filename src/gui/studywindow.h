@@ -21,6 +21,7 @@ class QTextBrowser;
 class QTimer;
 class StudyRunner;
 class StudyTableModel;
+class StudyTsOverlay;
 
 // The parametric study of one engine around a base point: one or two varied
 // inputs, a plot of any result against a varied input or another result (a
@@ -64,6 +65,10 @@ public:
 
     const Engine& engine() const { return studied; }
     QCustomPlot* plotWidget() const;
+    // The temperature-entropy diagrams of the points chosen.
+    StudyTsOverlay* tsOverlay() const { return overlay; }
+    // Adds the selected point to them; false when it cannot be added.
+    bool addSelectedToTs();
 
 signals:
     // The user puts the selected point back into the main window as its base point.
@@ -106,6 +111,8 @@ private:
     CarpetPlot* plot = nullptr;
     QTextBrowser* pointView = nullptr;
     QPushButton* putBackButton = nullptr;
+    QPushButton* addTsButton = nullptr;
+    StudyTsOverlay* overlay = nullptr;
     QTableView* table = nullptr;
     QPushButton* copyButton = nullptr;
     BackgroundText* copier = nullptr;

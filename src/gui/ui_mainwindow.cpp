@@ -1,6 +1,7 @@
 #include "gui/ui_mainwindow.h"
 
 #include "cycle/registry.h"
+#include "gui/chartpages.h"
 #include "gui/stationchart.h"
 #include "gui/windowtr.h"
 
@@ -348,6 +349,7 @@ EngineTabWidgets buildEngineTab(const Engine& engine, const TabLayout& layout) {
     w.chart = new QCustomPlot(w.resultGroup);
     w.chart->setObjectName(QLatin1String(t.chartName));
     w.chart->setGeometry(rect(t.chartGeometry));
+    w.chartPages = new ChartPages(w.chart, engine);
 
     w.resultCaptions.resize(int(engine.results.size()));
     w.results.resize(int(engine.results.size()));

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+class ChartPages;
 class QAction;
 class QCustomPlot;
 class QGroupBox;
@@ -34,6 +35,7 @@ struct EngineTabWidgets {
     QGroupBox* resultGroup = nullptr;
     QLabel* picture = nullptr;
     QCustomPlot* chart = nullptr;
+    ChartPages* chartPages = nullptr; // the chart and the T-s diagram as two pages
     QLabel* link = nullptr;
     QPushButton* run = nullptr;
     QPushButton* clear = nullptr;

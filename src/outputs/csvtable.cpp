@@ -36,11 +36,13 @@ void CsvTable::appendHeader(std::string& out) const {
         out += csvCell(columnName(f.stem, f.caption)) + ',';
     for (const ResultField* r : columns)
         out += csvCell(columnName(r->stem, r->caption)) + ',';
+    for (const QString& name : extraNames)
+        out += csvCell(name) + ',';
     out += "messages\n";
 }
 
 void CsvTable::appendRow(std::string& out, const QList<double>& inputs, const double* results,
-                         const QStringList& messages) {
+                         const QStringList& messages, const QVector<double>& extra) {
     inputCells.resize(std::size_t(inputs.size()));
     for (int i = 0; i < inputs.size(); ++i) {
         InputCell& cell = inputCells[std::size_t(i)];
@@ -55,6 +57,10 @@ void CsvTable::appendRow(std::string& out, const QList<double>& inputs, const do
     }
     for (int r = 0; r < columns.size(); ++r) {
         appendNumber(out, results[r]);
+        out += ',';
+    }
+    for (int e = 0; e < extraNames.size(); ++e) {
+        appendNumber(out, extra.value(e, std::nan("")));
         out += ',';
     }
     out += csvCell(messages.join(QLatin1String("; ")));

@@ -27,10 +27,13 @@ public:
     explicit CsvTable(const Engine& engine);
 
     const QVector<const ResultField*>& results() const { return columns; }
+    // Columns of further values between the results and "messages".
+    void setExtraColumns(const QStringList& names) { extraNames = names; }
     void appendHeader(std::string& out) const;
-    // results: one value per entry of results(), in that order.
+    // results: one value per entry of results(), in that order; extra: one
+    // per extra column.
     void appendRow(std::string& out, const QList<double>& inputs, const double* results,
-                   const QStringList& messages);
+                   const QStringList& messages, const QVector<double>& extra = {});
 
 private:
     struct InputCell {
@@ -40,5 +43,6 @@ private:
 
     const Engine& engine;
     QVector<const ResultField*> columns;
+    QStringList extraNames;
     std::vector<InputCell> inputCells; // a sweep changes few inputs; the others keep their text
 };

@@ -1,0 +1,68 @@
+#include "cycle/entropy.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+GasConstants gasConstants(const CalcState& s, TsStation::Gas gas) {
+    switch (gas) {
+    case TsStation::Gas::air:
+        return {s.kAir, s.RAir};
+    case TsStation::Gas::combustion:
+        return {s.kGas, s.RGas};
+    case TsStation::Gas::afterburner:
+        return {s.kAb, s.RGas};
+    case TsStation::Gas::mixer:
+        return {s.kMix, s.RGas};
+    }
+    return {s.kAir, s.RAir};
+}
+
+double entropyChange(const GasConstants& gas, double T1, double p1, double T2, double p2) {
+    return gas.cp() * std::log(T2 / T1) - gas.R * std::log(p2 / p1);
+}
+
+double isentropicTemperature(const GasConstants& gas, double T1, double p1, double p2) {
+    return T1 * std::pow(p2 / p1, (gas.k - 1) / gas.k);
+}
+
+int tsStationIndex(const Engine& engine, const char* label) {
+    if (!label)
+        return -1;
+    for (std::size_t i = 0; i < engine.tsStations.size(); ++i)
+        if (std::strcmp(engine.tsStations[i].label, label) == 0)
+            return int(i);
+    return -1;
+}
+
+QVector<StationEntropy> stationEntropies(const Engine& engine, const CalcState& s) {
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    QVector<StationEntropy> out;
+    out.reserve(int(engine.tsStations.size()));
+    for (std::size_t i = 0; i < engine.tsStations.size(); ++i) {
+        const TsStation& row = engine.tsStations[i];
+        StationEntropy st{
+            &row, -1, tsStationIndex(engine, row.joins), s.*(row.pressure), s.*(row.temperature),
+            nan,  nan};
+        const GasConstants gas = gasConstants(s, row.gas);
+        if (i == 0) {
+            st.s = entropyChange(gas, s.Tn, s.pn, st.T, st.p);
+        } else {
+            st.from = row.from ? tsStationIndex(engine, row.from) : int(i) - 1;
+            // A row may only start where an earlier one ends.
+            if (st.from >= 0 && st.from < int(i)) {
+                const StationEntropy& a = out[st.from];
+                st.s = a.s + entropyChange(gas, a.T, a.p, st.T, st.p);
+                if (row.process == TsStation::Process::compression ||
+                    row.process == TsStation::Process::expansion)
+                    st.idealT = isentropicTemperature(gas, a.T, a.p, st.p);
+            } else {
+                st.from = -1;
+            }
+        }
+        if (!std::isfinite(st.s))
+            st.s = nan;
+        out << st;
+    }
+    return out;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "cycle/calcstate.h"
+#include "cycle/engine.h"
+
+#include <QVector>
+
+// Specific entropy along an engine's stations, relative to the ambient state
+// (Tn, pn). Each process is that of a calorically perfect gas with the
+// cycle's own constants, so that an isentropic compression or expansion of
+// the cycle keeps the entropy and a loss of total pressure at constant
+// temperature adds -R ln(p2/p1).
+
+struct GasConstants {
+    double k; // ratio of specific heats
+    double R; // J/(kg K)
+    double cp() const { return k * R / (k - 1); }
+};
+
+// The constants of a process's gas in the state: kAir and RAir, kGas, kAb or
+// kMix with RGas.
+GasConstants gasConstants(const CalcState& s, TsStation::Gas gas);
+
+// Entropy change from (T1, p1) to (T2, p2), J/(kg K): cp ln(T2/T1) - R ln(p2/p1).
+double entropyChange(const GasConstants& gas, double T1, double p1, double T2, double p2);
+
+// Temperature at the end of an isentropic change from (T1, p1) to p2, K.
+double isentropicTemperature(const GasConstants& gas, double T1, double p1, double p2);
+
+struct StationEntropy {
+    const TsStation* row;
+    int from;      // index of the station the process starts at; -1 for the first
+    int joins;     // index of a stream merging here; -1 for none
+    double p, T;   // Pa, K
+    double s;      // J/(kg K), 0 at the ambient state
+    double idealT; // K: the isentropic end of a compression or expansion at p; NaN for others
+};
+
+// The stations of an engine's diagram after a Run, in the order of its rows.
+// The first row's entropy is taken from the ambient state; each other's is
+// the entropy where its process starts plus the process's change. Values
+// that are not finite carry on as NaN.
+QVector<StationEntropy> stationEntropies(const Engine& engine, const CalcState& s);
+
+// Index of the row with the given label, or -1.
+int tsStationIndex(const Engine& engine, const char* label);
