@@ -22,7 +22,7 @@ using S = CalcState;
 
 constexpr HiddenName hiddenNames[] = {
     {&S::ptk, "p_tc", "Pa"}, {&S::ptv, "p_tf", "Pa"},  {&S::Ttk, "T_tc", "K"}, {&S::gT, "g_f", ""},
-    {&S::gTf, "g_ab", ""},   {&S::lambda2, "λ_2", ""}, {&S::psiopt, "ψ", ""},
+    {&S::gTf, "g_ab", ""},   {&S::lambda2, "λ_2", ""}, {&S::psiopt, "ψ", ""},  {&S::alfa, "α", ""},
 };
 
 // The symbol of a caption ("p_c, Pa" -> "p_c") and its unit.
@@ -126,8 +126,8 @@ void expansion(CheckContext& c) {
         });
     else if (exit && isFinite(c.s.*exit) && !(c.s.*exit > c.s.pn))
         c.error({ratio, exit}, [&] {
-            c.say(tr("the %1 expands its gas to %2, not above the ambient pressure %3, to give "
-                     "the work asked of it (%4): it is asked for more work than its gas can give")
+            c.say(tr("the gas leaves the %1 at %2, not above the ambient pressure %3: after the "
+                     "work asked of it (%4) and the losses, no pressure is left to drive it out")
                       .arg(tr(c.row->where), c.named(exit), c.named(&S::pn), c.named(ratio)),
                   c.rowAdvice());
         });
