@@ -5,6 +5,7 @@
 #include "cli/writer.h"
 #include "cycle/registry.h"
 #include "cycle/run.h"
+#include "outputs/numbertext.h"
 #include "outputs/report.h"
 #include "outputs/safefile.h"
 
@@ -35,12 +36,17 @@ const char* const helpText =
     "  --sweep NAME=FROM:TO:STEPS vary an input over STEPS values from FROM to TO, both\n"
     "                             included; given twice, every pair of values is run\n"
     "  --report FILE              write the report of the (last) run to FILE\n"
+    "  --strict                   warnings of the physical check count as errors\n"
     "  --list ENGINE              list the inputs with defaults, units and ranges\n"
     "  --help, --version\n"
     "\n"
     "Values out of their accepted ranges are reported on standard error and the\n"
-    "calculation goes on with them. Exit status: 0 done, 1 a file could not be\n"
-    "written, 2 bad command line.\n";
+    "calculation goes on with them. After every run a physical check names what\n"
+    "has no physical meaning (error) or is questionable (warning), where, and what\n"
+    "to change: on standard error in text format, as \"findings\" in JSON and as\n"
+    "the status column in CSV. A sweep goes on and marks each row.\n"
+    "Exit status: 0 done, 1 a file could not be written, 2 bad command line,\n"
+    "4 a single run with an error finding (with --strict, also a warning).\n";
 
 // "turbojet, turbojet-ab, ... or turboprop"
 QString engineNames() {
@@ -52,6 +58,21 @@ QString engineNames() {
                                                      : ", ") +
                  QLatin1String(all[i]->id);
     return names;
+}
+
+// The findings of a run, one line each; in a sweep each headed by the values
+// of the swept inputs.
+void reportFindings(const Findings& findings, const Options& o, const QList<double>& inputs,
+                    std::FILE* err) {
+    QString point;
+    for (const Sweep& sweep : o.sweeps)
+        point += QStringLiteral("%1=%2 ").arg(
+            QLatin1String(o.engine->inputs[std::size_t(sweep.input)].stem),
+            numberText(inputs.value(sweep.input)));
+    if (!point.isEmpty())
+        point.replace(point.size() - 1, 1, QStringLiteral(": "));
+    for (const Finding& f : findings)
+        std::fprintf(err, "%s%s\n", qPrintable(point), qPrintable(findingLine(f)));
 }
 
 } // namespace
@@ -92,18 +113,27 @@ int runCommandLine(const QStringList& arguments, std::FILE* out, std::FILE* err)
     setGasConstants(state);
     QList<double> inputs = o.inputs;
     QSet<QString> reported; // a sweep reports each message once
+    PointStatus status = PointStatus::ok;
+    Findings lastFindings; // of the last point, for the report
     {
         Writer writer(out);
         RunTable table(o, writer);
         table.begin();
         const auto runPoint = [&] {
-            const QStringList messages = runEngine(*o.engine, state, inputs, o.flags).messages;
-            for (const QString& m : messages)
+            RunOutcome outcome = runEngine(*o.engine, state, inputs, o.flags);
+            for (const QString& m : outcome.messages)
                 if (!reported.contains(m)) {
                     reported.insert(m);
                     std::fprintf(err, "%s\n", qPrintable(m));
                 }
-            table.row(state, inputs, messages);
+            if (o.strict)
+                for (Finding& f : outcome.findings)
+                    f.severity = Severity::error;
+            status = pointStatus(outcome.findings);
+            lastFindings = outcome.findings;
+            if (o.format == Format::text)
+                reportFindings(outcome.findings, o, inputs, err);
+            table.row(state, inputs, outcome);
         };
         const Sweep single{0, 0, 0, 1};
         const Sweep& outer = o.sweeps.value(0, single);
@@ -125,9 +155,11 @@ int runCommandLine(const QStringList& arguments, std::FILE* out, std::FILE* err)
     // The same report as the window's Save, of the last point run.
     if (!o.reportFile.isEmpty()) {
         QString reason;
-        if (!writeFileSafely(o.reportFile, reportText(state, o.engine).toUtf8(), &reason))
+        if (!writeFileSafely(o.reportFile,
+                             (reportText(state, o.engine) + findingsReport(lastFindings)).toUtf8(),
+                             &reason))
             return fail(
                 QStringLiteral("could not write the report %1: %2").arg(o.reportFile, reason), 1);
     }
-    return 0;
+    return o.sweeps.isEmpty() && status == PointStatus::error ? 4 : 0;
 }

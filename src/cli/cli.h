@@ -7,5 +7,6 @@
 // The command-line runner: one engine, its inputs as NAME=VALUE, the two
 // option flags, output as text, CSV or JSON, sweeps of one or two inputs.
 // Writes results to out and messages to err; returns the exit status:
-// 0 done, 1 a file could not be written, 2 bad command line.
+// 0 done, 1 a file could not be written, 2 bad command line, 4 a single run
+// with an error finding of the physical check.
 int runCommandLine(const QStringList& arguments, std::FILE* out, std::FILE* err);

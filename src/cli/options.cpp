@@ -14,7 +14,8 @@ constexpr const char* optionNames[] = {"--help",
                                        "--report",
                                        "--sweep",
                                        "--supersonic-inlet",
-                                       "--converging-diverging"};
+                                       "--converging-diverging",
+                                       "--strict"};
 
 int editDistance(const QString& a, const QString& b) {
     QVector<int> row(b.size() + 1);
@@ -149,6 +150,8 @@ Options parseOptions(const QStringList& arguments) {
             o.flags.subsonicInlet = false;
         } else if (a == QLatin1String("--converging-diverging")) {
             o.flags.convergingNozzle = false;
+        } else if (a == QLatin1String("--strict")) {
+            o.strict = true;
         } else if (a.startsWith(QLatin1String("--"))) {
             QStringList options;
             for (const char* name : optionNames)

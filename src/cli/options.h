@@ -29,6 +29,7 @@ struct Options {
     Format format = Format::text;
     QString reportFile;
     QVector<Sweep> sweeps;
+    bool strict = false; // warnings of the physical check count as errors
 };
 
 // A bad command line: the message and status 2.

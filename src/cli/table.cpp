@@ -35,39 +35,42 @@ void RunTable::begin() {
             out << pad(columnName(f.stem, f.caption));
         for (const ResultField* r : results)
             out << pad(columnName(r->stem, r->caption));
+        out << pad(QStringLiteral("status"));
         out.endRecord();
     }
 }
 
-void RunTable::row(const CalcState& s, const QList<double>& inputs, const QStringList& messages) {
+void RunTable::row(const CalcState& s, const QList<double>& inputs, const RunOutcome& outcome) {
     switch (o.format) {
     case Format::csv:
         values.resize(results.size());
         for (int r = 0; r < results.size(); ++r)
             values[r] = s.*(results[r]->value);
         line.clear();
-        csv.appendRow(line, inputs, values.constData(), messages);
+        csv.appendRow(line, inputs, values.constData(), pointStatus(outcome.findings),
+                      runMessages(outcome.messages, outcome.findings));
         line.pop_back();
         out << line;
         out.endRecord();
         break;
     case Format::json:
-        json(s, inputs, messages);
+        json(s, inputs, outcome);
         break;
     case Format::text:
         if (o.sweeps.isEmpty())
             textBlock(s, inputs);
         else
-            textRow(s, inputs);
+            textRow(s, inputs, pointStatus(outcome.findings));
         break;
     }
 }
 
-void RunTable::textRow(const CalcState& s, const QList<double>& inputs) {
+void RunTable::textRow(const CalcState& s, const QList<double>& inputs, PointStatus status) {
     for (const double v : inputs)
         out << pad(numberText(v));
     for (const ResultField* r : results)
         out << pad(resultText(s.*(r->value), r->format, r->precision, 0));
+    out << pad(QLatin1String(statusName(status)));
     out.endRecord();
 }
 
@@ -91,7 +94,8 @@ void RunTable::textBlock(const CalcState& s, const QList<double>& inputs) {
              unitOfCaption(r->caption));
 }
 
-void RunTable::json(const CalcState& s, const QList<double>& inputs, const QStringList& messages) {
+void RunTable::json(const CalcState& s, const QList<double>& inputs, const RunOutcome& outcome) {
+    const QStringList& messages = outcome.messages;
     const auto value = [this](double v) {
         if (std::isfinite(v))
             out.number(v);
@@ -123,6 +127,15 @@ void RunTable::json(const CalcState& s, const QList<double>& inputs, const QStri
         << "},\"messages\":[";
     for (int i = 0; i < messages.size(); ++i)
         out << (i ? "," : "") << jsonString(messages[i]);
+    out << "],\"status\":" << jsonString(QLatin1String(statusName(pointStatus(outcome.findings))))
+        << ",\"findings\":[";
+    for (int i = 0; i < outcome.findings.size(); ++i) {
+        const Finding& f = outcome.findings[i];
+        out << (i ? "," : "")
+            << "{\"severity\":" << jsonString(QLatin1String(severityName(f.severity)))
+            << ",\"where\":" << jsonString(QLatin1String(f.where))
+            << ",\"message\":" << jsonString(f.message) << '}';
+    }
     out << "]}";
     out.endRecord();
 }

@@ -3,6 +3,7 @@
 #include "cli/options.h"
 #include "cli/writer.h"
 #include "cycle/calcstate.h"
+#include "cycle/run.h"
 #include "outputs/csvtable.h"
 
 #include <QList>
@@ -12,18 +13,19 @@
 #include <string>
 
 // The runs of the command line in the chosen format: an aligned text block
-// (or a row per point of a sweep), CSV rows with a header, or a JSON object
-// per run and line.
+// (or a row per point of a sweep, with its status), CSV rows with a header, or
+// a JSON object per run and line. Each run's findings are as the physical
+// check gave them (with --strict, warnings already made errors).
 class RunTable {
 public:
     RunTable(const Options& o, Writer& out);
     void begin();
-    void row(const CalcState& s, const QList<double>& inputs, const QStringList& messages);
+    void row(const CalcState& s, const QList<double>& inputs, const RunOutcome& outcome);
 
 private:
-    void textRow(const CalcState& s, const QList<double>& inputs);
+    void textRow(const CalcState& s, const QList<double>& inputs, PointStatus status);
     void textBlock(const CalcState& s, const QList<double>& inputs);
-    void json(const CalcState& s, const QList<double>& inputs, const QStringList& messages);
+    void json(const CalcState& s, const QList<double>& inputs, const RunOutcome& outcome);
 
     const Options& o;
     Writer& out;

@@ -94,7 +94,7 @@ void recovery(CheckContext& c) {
         });
     else if (pastModel)
         c.warning({sigma}, [&] {
-            c.say(tr("the subsonic inlet at M %1 keeps only %2").arg(c.s.Mp).arg(c.named(sigma)),
+            c.say(tr("the subsonic inlet is past its Mach range (%1)").arg(c.named(sigma)),
                   beyond());
         });
 }
@@ -200,11 +200,11 @@ void efficiency(CheckContext& c) {
             named << c.named(v);
         c.say(tr("efficiencies outside 0 to 1: %1").arg(named.join(QLatin1String(", "))),
               converging ? tr("they count only the jet's kinetic energy, not the thrust of a "
-                              "choked nozzle's surplus pressure; thrust and fuel consumption "
+                              "choked nozzle's surplus pressure. Thrust and fuel consumption "
                               "still hold. For efficiencies that do, choose the "
                               "converging-diverging nozzle")
                          : tr("they count only the jet's kinetic energy, and with a jet hardly "
-                              "faster than the flight the fuel's own mass moves them; thrust and "
+                              "faster than the flight the fuel's own mass moves them. Thrust and "
                               "fuel consumption still hold. For efficiencies that do, %1")
                                .arg(c.rowAdvice()));
     });

@@ -19,6 +19,13 @@ QString columnName(const char* stem, const char* caption) {
                           : QStringLiteral("%1 (%2)").arg(QLatin1String(stem), unit);
 }
 
+QStringList runMessages(const QStringList& rangeMessages, const Findings& findings) {
+    QStringList messages = rangeMessages;
+    for (const Finding& f : findings)
+        messages << findingLine(f);
+    return messages;
+}
+
 QVector<const ResultField*> resultColumns(const Engine& engine) {
     QVector<const ResultField*> columns;
     for (const ResultField& r : engine.results)
@@ -36,11 +43,11 @@ void CsvTable::appendHeader(std::string& out) const {
         out += csvCell(columnName(f.stem, f.caption)) + ',';
     for (const ResultField* r : columns)
         out += csvCell(columnName(r->stem, r->caption)) + ',';
-    out += "messages\n";
+    out += "status,messages\n";
 }
 
 void CsvTable::appendRow(std::string& out, const QList<double>& inputs, const double* results,
-                         const QStringList& messages) {
+                         PointStatus status, const QStringList& messages) {
     inputCells.resize(std::size_t(inputs.size()));
     for (int i = 0; i < inputs.size(); ++i) {
         InputCell& cell = inputCells[std::size_t(i)];
@@ -57,6 +64,8 @@ void CsvTable::appendRow(std::string& out, const QList<double>& inputs, const do
         appendNumber(out, results[r]);
         out += ',';
     }
+    out += statusName(status);
+    out += ',';
     out += csvCell(messages.join(QLatin1String("; ")));
     out += '\n';
 }
