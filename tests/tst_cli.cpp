@@ -289,8 +289,9 @@ private slots:
         QCOMPARE(rows[2].split(',')[status], QStringLiteral("warning"));
         QCOMPARE(rows[3].split(',')[status], QStringLiteral("error"));
         const QString messages = rows[3].section(',', status + 1);
-        QVERIFY2(messages.startsWith("\"Efficiency of compressor is out of range (0.2 < eff < 1)!; "
-                                     "error at the inlet: Total-pressure recovery σ_in = -11.85"),
+        QVERIFY2(messages.startsWith(
+                     "\"Efficiency of compressor is out of range (0.2 < eff < 1)!; "
+                     "error at the inlet: The subsonic inlet's recovery curve gives σ_in = -11.85"),
                  qPrintable(messages));
     }
 

@@ -113,7 +113,7 @@ private slots:
         row("turbine drops the gas below ambient: a cold chamber", "turbojet", {{"Tg", 600}},
             subsonicConverging, E, "turbine", "pt", {"p_t = 71593 Pa", "Raise T_g (Tg)"});
         row("turbine drops the gas below ambient: a poor compressor", "turbojet", {{"kpdk", 0.3}},
-            subsonicConverging, E, "turbine", "pit", {"η_c (kpdk)"});
+            subsonicConverging, E, "turbine", "pt", {"η_c (kpdk)"});
         row("compressor ratio beyond any number", "turbojet", {{"pik", 1e308}}, subsonicConverging,
             E, "compressor", "pk", {"p_c = inf Pa", "lower π_c (pik)"});
         // The further checks.
@@ -128,7 +128,7 @@ private slots:
         row("fan's turbine without enough gas", "turbofan", {{"m", 16.2}}, subsonicConverging, E,
             "fan's turbine", "pitv", {"π_tf = nan"});
         row("compressor's turbine leaves the gas below ambient", "turbofan", {{"kpdk", 0.35}},
-            subsonicConverging, E, "compressor's turbine", "pitk", {"p_0 = 101325 Pa"});
+            subsonicConverging, E, "compressor's turbine", "ptk", {"p_0 = 101325 Pa"});
         row("fuel too weak for the chamber temperature", "turbojet", {{"etaks", 0.1}, {"Tg", 2000}},
             subsonicConverging, E, "combustion chamber", "etaks",
             {"cannot heat", "Raise η_сс (etaks), or lower T_g (Tg)"});

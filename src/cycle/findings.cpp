@@ -80,21 +80,26 @@ void recovery(CheckContext& c) {
     const bool subsonicModel = c.engine.readsSubsonicInlet && c.flags.subsonicInlet;
     const bool pastModel = subsonicModel && c.s.Mp > physical::subsonicInletMaxMach;
     const auto beyond = [&] {
-        return tr("the subsonic inlet's recovery curve holds up to M %1 and falls away above it "
-                  "(here M %2): choose the supersonic inlet or a lower flying speed Mp")
+        return tr("it holds up to M %1 and falls away above it (here M %2): choose the supersonic "
+                  "inlet or a lower flying speed Mp")
             .arg(physical::subsonicInletMaxMach)
             .arg(c.s.Mp);
     };
     if (!(value > 0 && value <= physical::maxRecovery))
         c.error({sigma}, [&] {
-            c.say(tr("total-pressure recovery %1 is outside (0, 1]").arg(c.named(sigma)),
-                  pastModel ? beyond()
-                            : tr("the inlet recovery curves hold for flying speeds from M 0 to 3: "
-                                 "keep Mp in that range"));
+            if (pastModel)
+                c.say(tr("the subsonic inlet's recovery curve gives %1, outside (0, 1]")
+                          .arg(c.named(sigma)),
+                      beyond());
+            else
+                c.say(tr("total-pressure recovery %1 is outside (0, 1]").arg(c.named(sigma)),
+                      tr("the inlet recovery curves hold for flying speeds from M 0 to 3: keep "
+                         "Mp in that range"));
         });
     else if (pastModel)
         c.warning({sigma}, [&] {
-            c.say(tr("the subsonic inlet is past its Mach range (%1)").arg(c.named(sigma)),
+            c.say(tr("the subsonic inlet's recovery curve gives %1, past its Mach range")
+                      .arg(c.named(sigma)),
                   beyond());
         });
 }
@@ -125,7 +130,7 @@ void expansion(CheckContext& c) {
                   c.rowAdvice());
         });
     else if (exit && isFinite(c.s.*exit) && !(c.s.*exit > c.s.pn))
-        c.error({ratio, exit}, [&] {
+        c.error({exit}, [&] {
             c.say(tr("the gas leaves the %1 at %2, not above the ambient pressure %3: after the "
                      "work asked of it (%4) and the losses, no pressure is left to drive it out")
                       .arg(tr(c.row->where), c.named(exit), c.named(&S::pn), c.named(ratio)),

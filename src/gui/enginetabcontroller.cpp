@@ -2,6 +2,7 @@
 
 #include "cycle/inputs.h"
 #include "gui/resultfield.h"
+#include "gui/runmarks.h"
 #include "gui/stationchart.h"
 #include "gui/windowtr.h"
 #include "outputs/numbertext.h"
@@ -16,12 +17,22 @@ EngineTabController::EngineTabController(const EngineTabWidgets& widgets, Calcul
                                          QObject* parent)
     : QObject(parent)
     , w(widgets)
-    , calculate(std::move(calculate)) {}
+    , calculate(std::move(calculate))
+    , marks(new RunMarks(widgets, this)) {
+    for (QLineEdit* field : w.inputs)
+        connect(field, &QLineEdit::textEdited, this, &EngineTabController::markOutOfDate);
+}
 
 void EngineTabController::run() {
     last = calculate(engine(), inputTexts());
     showResults(last->state);
+    marks->showFindings(last->outcome.findings);
     emit ran();
+}
+
+void EngineTabController::markOutOfDate() {
+    if (last)
+        marks->setOutOfDate();
 }
 
 void EngineTabController::showResults(const CalcState& s) {
@@ -46,11 +57,13 @@ void EngineTabController::clear() {
     for (int i = 0; i < w.inputs.size(); ++i)
         zeros << QStringLiteral("0.0");
     setInputTexts(zeros);
+    marks->clear();
 }
 
 void EngineTabController::setInputTexts(const QStringList& texts) {
     for (int i = 0; i < w.inputs.size() && i < texts.size(); ++i)
         w.inputs[i]->setText(texts[i]);
+    markOutOfDate();
 }
 
 QStringList EngineTabController::inputTexts() const {
@@ -99,6 +112,11 @@ void keepChecked(QRadioButton* const (&buttons)[2]) {
 } // namespace
 
 void EngineTabController::showFlags(EngineFlags flags) {
+    if (last &&
+        ((engine().readsSubsonicInlet && flags.subsonicInlet != last->flags.subsonicInlet) ||
+         (engine().readsConvergingNozzle &&
+          flags.convergingNozzle != last->flags.convergingNozzle)))
+        markOutOfDate();
     if (engine().readsSubsonicInlet)
         showFlag(w.inletButtons, flags.subsonicInlet);
     else

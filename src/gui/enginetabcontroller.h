@@ -11,6 +11,8 @@
 #include <functional>
 #include <optional>
 
+class RunMarks;
+
 // A Run of a tab as it was made.
 struct TabRun {
     CalcState state;      // right after the Run
@@ -40,6 +42,8 @@ public:
     void run();
     // The tab's last Run, or null before its first.
     const TabRun* lastRun() const { return last ? &*last : nullptr; }
+    // Its findings and whether it still belongs to the inputs, on the tab.
+    const RunMarks& runMarks() const { return *marks; }
     void clear(); // every input to "0.0"
     QStringList inputTexts() const;
     // The inputs as the input check reads them.
@@ -47,10 +51,12 @@ public:
     // New inputs typed into the fields, as a person would read them; no Run.
     void putBack(const QList<double>& inputs);
     // The fields' texts as given (one per input, in order; missing ones stay);
-    // every change of the inputs that is not typing goes through here. No Run.
+    // every change of the inputs that is not typing goes through here. No Run;
+    // the last Run's results are out of date.
     void setInputTexts(const QStringList& texts);
     // The switches of the flags that the engine reads show their values; a
-    // lone switch of a flag that it does not read stays checked.
+    // lone switch of a flag that it does not read stays checked. A flag that
+    // the engine reads, changed since its last Run, makes that Run out of date.
     void showFlags(EngineFlags flags);
 
 signals:
@@ -59,8 +65,10 @@ signals:
 
 private:
     void showResults(const CalcState& s);
+    void markOutOfDate();
 
     EngineTabWidgets w;
     Calculate calculate;
     std::optional<TabRun> last;
+    RunMarks* marks = nullptr;
 };

@@ -25,6 +25,16 @@
 
 #include <cstring>
 
+namespace {
+// The findings of the last Run of the window: its engine's tab keeps them.
+Findings lastRunFindings(const std::vector<EngineTabController*>& tabs, const QString& type) {
+    for (const EngineTabController* tab : tabs)
+        if (type == QLatin1String(tab->engine().engineType) && tab->lastRun())
+            return tab->lastRun()->outcome.findings;
+    return {};
+}
+} // namespace
+
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent)
     , ui(std::make_unique<Ui_MainWindow>()) {
@@ -35,8 +45,11 @@ MainWindow::MainWindow(QWidget* parent)
     installValidators();
     createCalculators();
     createControllers();
-    reportFile = new ReportFileCommands(this, fileName,
-                                        [this] { return reportText(state, engineType).toUtf8(); });
+    reportFile = new ReportFileCommands(this, fileName, [this] {
+        return (reportText(state, engineType) +
+                findingsReport(lastRunFindings(controllers, engineType)))
+            .toUtf8();
+    });
     addToolsMenu();
 }
 
