@@ -3,6 +3,7 @@
 #include "outputs/csvtable.h"
 #include "outputs/numbertext.h"
 
+#include <QColor>
 #include <QFont>
 
 namespace {
@@ -28,7 +29,7 @@ int StudyTableModel::rowCount(const QModelIndex& parent) const {
 int StudyTableModel::columnCount(const QModelIndex& parent) const {
     if (parent.isValid() || !results)
         return 0;
-    return inputCount() + results->columns().size() + 1;
+    return inputCount() + results->columns().size() + 2;
 }
 
 QVariant StudyTableModel::data(const QModelIndex& index, int role) const {
@@ -37,6 +38,9 @@ QVariant StudyTableModel::data(const QModelIndex& index, int role) const {
     const int c = index.column(), p = index.row();
     if (role == Qt::FontRole && isVaried(c))
         return boldFont();
+    // A point without physical meaning stands out.
+    if (role == Qt::BackgroundRole && results->status(p) == PointStatus::error)
+        return QColor(253, 224, 220);
     if (role != Qt::DisplayRole)
         return {};
     if (c < inputCount())
@@ -46,7 +50,9 @@ QVariant StudyTableModel::data(const QModelIndex& index, int role) const {
         const ResultField& f = *results->columns()[r];
         return resultText(results->result(p, r), f.format, f.precision, 0);
     }
-    return results->messages(p).join(QLatin1String("; "));
+    if (r == results->columns().size())
+        return QLatin1String(statusName(results->status(p)));
+    return runMessages(results->messages(p), results->findings(p)).join(QLatin1String("; "));
 }
 
 QVariant StudyTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -65,7 +71,7 @@ QVariant StudyTableModel::headerData(int section, Qt::Orientation orientation, i
     const int r = section - inputCount();
     if (r < results->columns().size())
         return columnName(results->columns()[r]->stem, results->columns()[r]->caption);
-    return QStringLiteral("messages");
+    return r == results->columns().size() ? QStringLiteral("status") : QStringLiteral("messages");
 }
 
 bool StudyTableModel::isVaried(int column) const {

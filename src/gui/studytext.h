@@ -17,5 +17,6 @@ double quantity(const StudyResults& results, int point, int q);
 QString quantityLabel(const StudyResults& results, int q);
 
 // One point in full for the point view: every input (the varied ones in
-// bold) and every result with its unit, then the point's range messages.
+// bold) and every result with its unit, then the findings of its physical
+// check and its range messages.
 QString pointHtml(const StudyResults& results, int point);
