@@ -275,8 +275,7 @@ private slots:
         QVERIFY(clean["findings"].isArray() && clean["findings"].toArray().isEmpty());
     }
 
-    // The status column stands before the messages, which then hold the
-    // findings after the range messages.
+    // The status column stands before the messages of the inputs out of range.
     void csvStatusColumn() {
         const Output o = cli({"turbojet", "kpdk=5", "--format", "csv", "--sweep", "Mp=0:2.5:3"});
         QCOMPARE(o.status, 0);
@@ -284,15 +283,13 @@ private slots:
         QCOMPARE(rows.size(), 1 + 3);
         const QStringList head = rows[0].split(',');
         QCOMPARE(head.mid(head.size() - 2), (QStringList{"status", "messages"}));
-        const int status = head.size() - 2;
-        QCOMPARE(rows[1].split(',')[status], QStringLiteral("ok"));
-        QCOMPARE(rows[2].split(',')[status], QStringLiteral("warning"));
-        QCOMPARE(rows[3].split(',')[status], QStringLiteral("error"));
-        const QString messages = rows[3].section(',', status + 1);
-        QVERIFY2(messages.startsWith(
-                     "\"Efficiency of compressor is out of range (0.2 < eff < 1)!; "
-                     "error at the inlet: The subsonic inlet's recovery curve gives σ_in = -11.85"),
-                 qPrintable(messages));
+        const QString message = "Efficiency of compressor is out of range (0.2 < eff < 1)!";
+        const QString statuses[] = {"ok", "warning", "error"};
+        for (int r = 1; r <= 3; ++r) {
+            const QStringList cells = rows[r].split(',');
+            QCOMPARE(cells.size(), head.size());
+            QCOMPARE(cells.mid(cells.size() - 2), (QStringList{statuses[r - 1], message}));
+        }
     }
 
     void badCommandLines_data() {

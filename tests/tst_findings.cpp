@@ -179,7 +179,7 @@ private slots:
         if (!atFault.isEmpty())
             QVERIFY2(stemsAtFault(e, cause).contains(atFault), qPrintable(all));
         for (const QString& part : says)
-            QVERIFY2(cause.message.contains(part), qPrintable(part + " not in: " + all));
+            QVERIFY2(cause.message().contains(part), qPrintable(part + " not in: " + all));
         // The cause alone has words of what to change; the rest follow from it.
         for (int i = 1; i < findings.size(); ++i)
             if (findings[i].severity == Severity::error)
@@ -194,7 +194,7 @@ private slots:
         const Finding& after = findings[1];
         QVERIFY(after.consequence);
         QCOMPARE(after.severity, Severity::error);
-        QVERIFY2(after.message.contains("Following from the inlet"), qPrintable(after.message));
+        QVERIFY2(after.message().contains("Following from the inlet"), qPrintable(after.message()));
         QStringList stems = stemsAtFault(e, after);
         for (const char* stem : {"pv", "pk", "pg", "pt", "ps", "P", "Cud"})
             QVERIFY2(stems.contains(QLatin1String(stem)), stem);
@@ -291,8 +291,8 @@ private slots:
     }
 
     void statusOfAPoint() {
-        const Finding error{Severity::error, "inlet", QStringLiteral("e"), {}};
-        const Finding warning{Severity::warning, "inlet", QStringLiteral("w"), {}};
+        const Finding error{Severity::error, "inlet", {}, false, {}, -1};
+        const Finding warning{Severity::warning, "inlet", {}, false, {}, -1};
         QCOMPARE(pointStatus({}), PointStatus::ok);
         QCOMPARE(pointStatus({warning}), PointStatus::warning);
         QCOMPARE(pointStatus({warning}, true), PointStatus::error);

@@ -113,13 +113,13 @@ private slots:
         QVERIFY(bar->text().contains("Details"));
         QVERIFY(bar->styleSheet().contains(look == "error" ? "#d32f2f" : "#e69500"));
         for (const Finding& finding : run.outcome.findings)
-            QVERIFY(bar->toolTip().contains(finding.message.toHtmlEscaped()));
+            QVERIFY(bar->toolTip().contains(finding.message().toHtmlEscaped()));
 
         const QLineEdit* framed = f.field(cause);
         QVERIFY2(framed->styleSheet().contains(look == "error" ? "2px solid #d32f2f"
                                                                : "2px solid #e69500"),
                  qPrintable(framed->styleSheet()));
-        QVERIFY(framed->toolTip().contains(run.outcome.findings.first().message.toHtmlEscaped()));
+        QVERIFY(framed->toolTip().contains(run.outcome.findings.first().message().toHtmlEscaped()));
         if (!consequence.isEmpty()) {
             QVERIFY(f.field(consequence)->styleSheet().contains("dashed"));
             QVERIFY(f.field(consequence)->toolTip().contains("Following from the"));

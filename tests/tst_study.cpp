@@ -309,8 +309,8 @@ private slots:
     }
 
     // Points without physical meaning: each as a single Run finds it, counted
-    // under the study, crossed on the plot or left out of its lines, and on a
-    // red ground in the table with the findings among its messages.
+    // under the study, crossed on the plot or left out of its lines, on a red
+    // ground in the table, and with its findings in the point's view.
     void nonPhysicalPoints() {
         const Engine& engine = engineOf("turbofan-ab");
         QList<double> base = defaults(engine);
@@ -390,7 +390,6 @@ private slots:
                  QStringLiteral("status"));
         const int e = errors.first();
         QCOMPARE(model->data(model->index(e, columns - 2)).toString(), QStringLiteral("error"));
-        QVERIFY(model->data(model->index(e, columns - 1)).toString().contains("error at the "));
         QVERIFY(model->data(model->index(e, 0), Qt::BackgroundRole).isValid());
         int clean = 0;
         while (clean < r.pointCount() && r.status(clean) != PointStatus::ok)

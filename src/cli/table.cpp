@@ -48,7 +48,7 @@ void RunTable::row(const CalcState& s, const QList<double>& inputs, const RunOut
             values[r] = s.*(results[r]->value);
         line.clear();
         csv.appendRow(line, inputs, values.constData(), pointStatus(outcome.findings),
-                      runMessages(outcome.messages, outcome.findings));
+                      outcome.messages);
         line.pop_back();
         out << line;
         out.endRecord();
@@ -134,7 +134,7 @@ void RunTable::json(const CalcState& s, const QList<double>& inputs, const RunOu
         out << (i ? "," : "")
             << "{\"severity\":" << jsonString(QLatin1String(severityName(f.severity)))
             << ",\"where\":" << jsonString(QLatin1String(f.where))
-            << ",\"message\":" << jsonString(f.message) << '}';
+            << ",\"message\":" << jsonString(f.message()) << '}';
     }
     out << "]}";
     out.endRecord();

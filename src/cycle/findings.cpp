@@ -363,34 +363,48 @@ void CheckContext::found(Severity s, std::initializer_list<StateValue> atFault) 
     values = atFault;
 }
 
+// The point a finding was found in: enough to word it again.
+struct CheckedPoint {
+    const Engine* engine;
+    CalcState state;
+    EngineFlags flags;
+    const char* cause; // where the first error is, or null
+};
+
+namespace {
+
+void runRow(CheckContext& c, const PhysicalCheck& row) {
+    c.row = &row;
+    c.hasFound = false;
+    if (row.kind == CheckKind::custom) {
+        if (row.custom)
+            row.custom(c);
+    } else {
+        checkOf(row.kind)(c);
+    }
+}
+
+} // namespace
+
 Findings physicalFindings(const Engine& engine, const CalcState& s, EngineFlags flags) {
     CheckContext c(engine, s, flags);
     Findings findings, warnings;
-    const PhysicalCheck* cause = nullptr;
-    // Past the cause: the stations and values that follow from it.
+    const char* cause = nullptr;
+    // Past the cause: the values that follow from it, and where they begin.
     const char* firstConsequence = nullptr;
     QVector<StateValue> reported, consequences;
-    for (const PhysicalCheck& row : engine.checks) {
-        c.row = &row;
-        c.hasFound = false;
-        c.pastCause = cause != nullptr;
-        if (row.kind == CheckKind::custom) {
-            if (row.custom)
-                row.custom(c);
-        } else {
-            checkOf(row.kind)(c);
-        }
+    for (std::size_t i = 0; i < engine.checks.size(); ++i) {
+        const PhysicalCheck& row = engine.checks[i];
+        runRow(c, row);
         if (!c.hasFound)
             continue;
         reported += c.values;
         if (c.severity == Severity::warning) {
             if (!cause) // past the cause, a warning is moot
-                warnings << Finding{Severity::warning, row.where,
-                                    twoSentences(c.statement, c.remedy), c.values};
+                warnings << Finding{Severity::warning, row.where, c.values, false, {}, int(i)};
         } else if (!cause) {
-            cause = &row;
-            findings << Finding{Severity::error, row.where, twoSentences(c.statement, c.remedy),
-                                c.values};
+            cause = row.where;
+            findings << Finding{Severity::error, row.where, c.values, false, {}, int(i)};
         } else {
             if (!firstConsequence)
                 firstConsequence = row.where;
@@ -403,30 +417,45 @@ Findings physicalFindings(const Engine& engine, const CalcState& s, EngineFlags 
     for (const ResultField& r : engine.results) {
         if (!r.caption || isFinite(s.*r.value) || reported.contains(r.value))
             continue;
-        if (!cause && findings.isEmpty()) {
-            findings << Finding{
-                Severity::error,
-                "engine",
-                twoSentences(tr("the result %1 has no finite value").arg(c.named(r.value)),
-                             tr("change the inputs toward the defaults")),
-                {r.value}};
+        if (findings.isEmpty()) {
+            cause = "engine";
+            findings << Finding{Severity::error, "engine", {r.value}, false, {}, -1};
             continue;
         }
         if (!firstConsequence)
             firstConsequence = "engine";
         consequences << r.value;
     }
-    if (!consequences.isEmpty()) {
-        QStringList names;
-        for (const StateValue v : consequences)
-            names << c.symbol(v);
-        findings << Finding{Severity::error, firstConsequence,
-                            tr("Following from the %1, these are not physical either: %2.")
-                                .arg(tr(cause ? cause->where : findings.first().where),
-                                     names.join(QLatin1String(", "))),
-                            consequences, true};
+    if (!consequences.isEmpty())
+        findings << Finding{Severity::error, firstConsequence, consequences, true, {}, -1};
+    findings += warnings;
+    if (!findings.isEmpty()) {
+        const auto point =
+            std::make_shared<const CheckedPoint>(CheckedPoint{&engine, s, flags, cause});
+        for (Finding& f : findings)
+            f.point = point;
     }
-    return findings + warnings;
+    return findings;
+}
+
+QString Finding::message() const {
+    if (!point)
+        return QString();
+    CheckContext c(*point->engine, point->state, point->flags);
+    if (consequence) {
+        QStringList names;
+        for (const StateValue v : atFault)
+            names << c.symbol(v);
+        return tr("Following from the %1, these are not physical either: %2.")
+            .arg(tr(point->cause), names.join(QLatin1String(", ")));
+    }
+    if (row < 0)
+        return twoSentences(
+            tr("the result %1 has no finite value").arg(c.named(atFault.value(0, &CalcState::P))),
+            tr("change the inputs toward the defaults"));
+    c.wording = true;
+    runRow(c, point->engine->checks[std::size_t(row)]);
+    return twoSentences(c.statement, c.remedy);
 }
 
 PointStatus pointStatus(const Findings& findings, bool warningsAsErrors) {
@@ -466,5 +495,5 @@ QString findingPlace(const Finding& finding) {
 QString findingLine(const Finding& finding) {
     return (finding.severity == Severity::error ? tr("error at the %1: %2")
                                                 : tr("warning at the %1: %2"))
-        .arg(findingPlace(finding), finding.message);
+        .arg(findingPlace(finding), finding.message());
 }

@@ -7,6 +7,7 @@
 #include <QVector>
 
 #include <initializer_list>
+#include <memory>
 
 // The physical check after every cycle: what in a design point has no
 // physical meaning (an error) or is questionable (a warning), where in the
@@ -17,15 +18,24 @@ enum class Severity { warning, error };
 // What a front end says of a whole point: ok, or the gravest finding.
 enum class PointStatus : unsigned char { ok, warning, error };
 
+struct CheckedPoint; // the point a finding was found in
+
 struct Finding {
     Severity severity;
     const char* where; // the station or component, untranslated: "inlet", "mixer"
-    // The values at fault, the cause and what to change, translated.
-    QString message;
     // The named values at fault: the fields a window marks.
     QVector<StateValue> atFault;
     // A consequence of an earlier error in flow order, not a cause of its own.
     bool consequence = false;
+
+    // The values at fault, the cause and what to change, translated. Worded
+    // only when asked for, so that a sweep or study that wants the status
+    // alone does not pay for the words.
+    QString message() const;
+
+    // What message() words it from; physicalFindings() sets them.
+    std::shared_ptr<const CheckedPoint> point;
+    int row = -1; // in the engine's checks; -1: a result without a finite value
 };
 
 using Findings = QVector<Finding>;
@@ -95,15 +105,16 @@ public:
 
     // What the running row found, at most one thing: its severity and the
     // values at fault, and (by `texts`, which calls say()) its statement and
-    // remedy. Past the cause no words are needed, and `texts` is not run.
+    // remedy. The words are wanted only when a finding's message is asked
+    // for; finding it runs no `texts`.
     template <class Texts> void error(std::initializer_list<StateValue> atFault, Texts texts) {
         found(Severity::error, atFault);
-        if (!pastCause)
+        if (wording)
             texts();
     }
     template <class Texts> void warning(std::initializer_list<StateValue> atFault, Texts texts) {
         found(Severity::warning, atFault);
-        if (!pastCause)
+        if (wording)
             texts();
     }
     void say(const QString& statement, const QString& remedy);
@@ -112,7 +123,7 @@ public:
 
     // For the checks: the running row, and what it found.
     const PhysicalCheck* row = nullptr;
-    bool pastCause = false;
+    bool wording = false;
     bool hasFound = false;
     Severity severity = Severity::error;
     QString statement, remedy;

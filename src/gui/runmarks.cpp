@@ -121,7 +121,7 @@ QString RunMarks::details() const {
                     .arg(windowTr("Inputs changed since this Run — press Run").toHtmlEscaped());
     for (const Finding& f : shown)
         html += QStringLiteral("<p><b>%1</b> %2</p>")
-                    .arg(heading(f).toHtmlEscaped(), f.message.toHtmlEscaped());
+                    .arg(heading(f).toHtmlEscaped(), f.message().toHtmlEscaped());
     return html;
 }
 
@@ -138,7 +138,7 @@ void RunMarks::showFindings(const Findings& findings) {
         showBanner(Look::hidden, QString());
     else
         showBanner(findings.first().severity == Severity::error ? Look::error : Look::warning,
-                   heading(findings.first()) + QLatin1Char(' ') + findings.first().message);
+                   heading(findings.first()) + QLatin1Char(' ') + findings.first().message());
 }
 
 void RunMarks::clear() {
@@ -204,8 +204,9 @@ void RunMarks::markField(QLineEdit* field, const Finding& finding) {
     field->setStyleSheet(QLatin1String(finding.severity == Severity::warning ? warningFrame
                                        : finding.consequence                 ? consequenceFrame
                                                                              : causeFrame));
-    field->setToolTip(QStringLiteral("<p><b>%1</b> %2</p>")
-                          .arg(heading(finding).toHtmlEscaped(), finding.message.toHtmlEscaped()));
+    field->setToolTip(
+        QStringLiteral("<p><b>%1</b> %2</p>")
+            .arg(heading(finding).toHtmlEscaped(), finding.message().toHtmlEscaped()));
 }
 
 void RunMarks::unmarkFields() {

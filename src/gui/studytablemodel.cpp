@@ -52,7 +52,7 @@ QVariant StudyTableModel::data(const QModelIndex& index, int role) const {
     }
     if (r == results->columns().size())
         return QLatin1String(statusName(results->status(p)));
-    return runMessages(results->messages(p), results->findings(p)).join(QLatin1String("; "));
+    return results->messages(p).join(QLatin1String("; "));
 }
 
 QVariant StudyTableModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -19,13 +19,6 @@ QString columnName(const char* stem, const char* caption) {
                           : QStringLiteral("%1 (%2)").arg(QLatin1String(stem), unit);
 }
 
-QStringList runMessages(const QStringList& rangeMessages, const Findings& findings) {
-    QStringList messages = rangeMessages;
-    for (const Finding& f : findings)
-        messages << findingLine(f);
-    return messages;
-}
-
 QVector<const ResultField*> resultColumns(const Engine& engine) {
     QVector<const ResultField*> columns;
     for (const ResultField& r : engine.results)

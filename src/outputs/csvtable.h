@@ -13,17 +13,14 @@
 // The CSV form of runs of one engine, shared by the command-line runner and
 // the parametric study: a header row of "name (unit)" cells, inputs first in
 // table order, then the results, then "status" (ok, warning or error: the
-// gravest finding of the physical check) and "messages"; one row per run.
+// gravest finding of the physical check) and "messages" (of the inputs out
+// of range); one row per run.
 
 // A CSV cell, quoted where the text holds a comma, a quote or a line break.
 std::string csvCell(const QString& text);
 
 // "name (unit)", or the name alone where the caption has no unit.
 QString columnName(const char* stem, const char* caption);
-
-// The messages of a run: those of the inputs out of range, then the
-// findings of the physical check, one line each.
-QStringList runMessages(const QStringList& rangeMessages, const Findings& findings);
 
 // The results of an engine, without those written back into an input field.
 QVector<const ResultField*> resultColumns(const Engine& engine);

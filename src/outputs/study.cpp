@@ -166,7 +166,7 @@ bool StudyResults::writeCsv(QIODevice& out) const {
     for (int p = 0; p < points; ++p) {
         csv.appendRow(text, grid.inputsAt(p),
                       &values[std::size_t(p) * std::size_t(resultFields.size())], status(p),
-                      runMessages(messages(p), findings(p)));
+                      messages(p));
         if (text.size() > (1 << 16) || p + 1 == points) {
             if (out.write(text.data(), qint64(text.size())) != qint64(text.size()))
                 return false;
@@ -190,8 +190,7 @@ QString StudyResults::tabSeparated() const {
             cells << numberText(v);
         for (int c = 0; c < resultFields.size(); ++c)
             cells << numberText(result(p, c));
-        cells << QLatin1String(statusName(status(p)))
-              << runMessages(messages(p), findings(p)).join(QLatin1String("; "));
+        cells << QLatin1String(statusName(status(p))) << messages(p).join(QLatin1String("; "));
         text += cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
     }
     return text;
