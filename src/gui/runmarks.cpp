@@ -159,10 +159,13 @@ void RunMarks::setOutOfDate() {
 
 void RunMarks::showBanner(Look look, const QString& text) {
     if (look == Look::hidden) {
+        // Most Runs find nothing: a banner already gone is left alone.
+        if (bar->property("look").toString().isEmpty())
+            return;
+        bar->hide();
         bar->setMessage(QString(), QString(), QString());
         bar->setToolTip(QString());
         bar->setProperty("look", QString());
-        showOnCurrentTab();
         return;
     }
     const BannerColours& c = look == Look::error     ? errorColours
