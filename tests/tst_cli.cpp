@@ -92,8 +92,9 @@ private slots:
         for (auto i = inputs.begin(); i != inputs.end(); ++i)
             arguments << i.key() + '=' + i.value();
         const Output o = cli(arguments + flags);
-        QCOMPARE(o.status, 0);
         const QJsonObject run = QJsonDocument::fromJson(o.out.toUtf8()).object();
+        // A point without physical meaning still gives every result.
+        QCOMPARE(o.status, run["status"].toString() == "error" ? 4 : 0);
         QCOMPARE(run["engine"].toString(), QLatin1String(table.engineType));
         QCOMPARE(run["flags"].toObject()["subsonicInlet"].toBool(),
                  !flags.contains("--supersonic-inlet"));
@@ -194,6 +195,105 @@ private slots:
         const Output json = cli({"turbojet-ab", "sigmaf=0.3", "--format", "json"});
         const QJsonObject run = QJsonDocument::fromJson(json.out.toUtf8()).object();
         QVERIFY(run["results"].toObject()["P"].isNull());
+    }
+
+    // The physical check: findings on standard error in text format, the
+    // exit status of a single run, sweeps that go on and mark each row.
+    void findingsAndStatus_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("errorLines"); // starts of the lines on standard error
+        QTest::newRow("clean point") << QStringList{"turbojet"} << 0 << QStringList();
+        QTest::newRow("no physical meaning")
+            << QStringList{"turbojet", "Tg=400"} << 4
+            << QStringList{"error at the combustion chamber: T_g = 400 K",
+                           "error at the turbine: Following from the combustion chamber"};
+        QTest::newRow("questionable")
+            << QStringList{"turbojet", "Mp=1.8"} << 0
+            << QStringList{"warning at the inlet: ", "warning at the engine: Efficiencies"};
+        QTest::newRow("questionable, strict")
+            << QStringList{"turbojet", "Mp=1.8", "--strict"} << 4
+            << QStringList{"error at the inlet: ", "error at the engine: Efficiencies"};
+        QTest::newRow("out of range and no physical meaning")
+            << QStringList{"turbojet", "pik=1e308"} << 4
+            << QStringList{"Pressure ratio of compressor is out of range (1 < PR < 50)!",
+                           "error at the compressor: Total pressure p_c = inf Pa",
+                           "error at the combustion chamber: Following from the compressor"};
+        QTest::newRow("sweep: each row, headed by its point")
+            << QStringList{"turbojet", "--sweep", "Tg=400:1400:3"} << 0
+            << QStringList{"Tg=400: error at the combustion chamber",
+                           "Tg=400: error at the turbine: Following"};
+        QTest::newRow("sweep of two inputs")
+            << QStringList{"turbojet", "--sweep", "Tg=400:1400:2", "--sweep", "H=0:1000:2"} << 0
+            << QStringList{"Tg=400 H=0: error at the combustion chamber",
+                           "Tg=400 H=0: error at the turbine",
+                           "Tg=400 H=1000: error at the combustion chamber",
+                           "Tg=400 H=1000: error at the turbine"};
+        QTest::newRow("JSON carries them")
+            << QStringList{"turbojet", "Tg=400", "--format", "json"} << 4 << QStringList();
+        QTest::newRow("CSV carries them")
+            << QStringList{"turbojet", "Tg=400", "--format", "csv"} << 4 << QStringList();
+    }
+
+    void findingsAndStatus() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QStringList, errorLines);
+        const Output o = cli(arguments);
+        QCOMPARE(o.status, status);
+        const QStringList err = lines(o.err);
+        QCOMPARE(err.size(), errorLines.size());
+        for (int i = 0; i < err.size(); ++i)
+            QVERIFY2(err[i].startsWith(errorLines[i]), qPrintable(err[i]));
+        QVERIFY(!o.out.isEmpty()); // the results all the same
+    }
+
+    void jsonFindings() {
+        const auto run = [](const QStringList& arguments) {
+            return QJsonDocument::fromJson(
+                       cli(arguments + QStringList{"--format", "json"}).out.toUtf8())
+                .object();
+        };
+        const QJsonObject mixer = run({"turbofan-ab", "H=11000", "Mp=0.8"});
+        QCOMPARE(mixer["status"].toString(), QStringLiteral("error"));
+        const QJsonArray findings = mixer["findings"].toArray();
+        QCOMPARE(findings.size(), 2);
+        const QJsonObject cause = findings[0].toObject();
+        QCOMPARE(cause.keys(), (QStringList{"message", "severity", "where"}));
+        QCOMPARE(cause["severity"].toString(), QStringLiteral("error"));
+        QCOMPARE(cause["where"].toString(), QStringLiteral("mixer"));
+        QVERIFY(cause["message"].toString().startsWith("The bypass stream's total pressure p_2"));
+        QVERIFY(mixer["results"].toObject()["P"].isNull()); // the result as computed
+
+        const QJsonObject inlet = run({"turbojet", "Mp=1.8"});
+        QCOMPARE(inlet["status"].toString(), QStringLiteral("warning"));
+        QCOMPARE(inlet["findings"].toArray()[0].toObject()["severity"].toString(),
+                 QStringLiteral("warning"));
+        const QJsonObject strict = run({"turbojet", "Mp=1.8", "--strict"});
+        QCOMPARE(strict["status"].toString(), QStringLiteral("error"));
+        QCOMPARE(strict["findings"].toArray()[0].toObject()["severity"].toString(),
+                 QStringLiteral("error"));
+
+        const QJsonObject clean = run({"turbojet"});
+        QCOMPARE(clean["status"].toString(), QStringLiteral("ok"));
+        QVERIFY(clean["findings"].isArray() && clean["findings"].toArray().isEmpty());
+    }
+
+    // The status column stands before the messages of the inputs out of range.
+    void csvStatusColumn() {
+        const Output o = cli({"turbojet", "kpdk=5", "--format", "csv", "--sweep", "Mp=0:2.5:3"});
+        QCOMPARE(o.status, 0);
+        const QStringList rows = lines(o.out);
+        QCOMPARE(rows.size(), 1 + 3);
+        const QStringList head = rows[0].split(',');
+        QCOMPARE(head.mid(head.size() - 2), (QStringList{"status", "messages"}));
+        const QString message = "Efficiency of compressor is out of range (0.2 < eff < 1)!";
+        const QString statuses[] = {"ok", "warning", "error"};
+        for (int r = 1; r <= 3; ++r) {
+            const QStringList cells = rows[r].split(',');
+            QCOMPARE(cells.size(), head.size());
+            QCOMPARE(cells.mid(cells.size() - 2), (QStringList{statuses[r - 1], message}));
+        }
     }
 
     void badCommandLines_data() {
@@ -328,21 +428,24 @@ private slots:
     void lowerBounds_data() {
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("status");
         QTest::newRow("altitude") << "H=-1"
-                                  << "Altitude is out of range (0 < H < 25000)!";
+                                  << "Altitude is out of range (0 < H < 25000)!" << 0;
+        // A flight at -1e308 m/s has no physical meaning either.
         QTest::newRow("Mach number") << "Mp=-1e308"
-                                     << "Flying speed is out of range (0 < Mp < 3)!";
+                                     << "Flying speed is out of range (0 < Mp < 3)!" << 4;
         QTest::newRow("cooling air")
             << "deltaotb=-0.01"
-            << "Air fraction for turbine cooling is out of range (0 < delta < 0.1)!";
-        QTest::newRow("on the bound") << "Mp=0" << QString();
+            << "Air fraction for turbine cooling is out of range (0 < delta < 0.1)!" << 0;
+        QTest::newRow("on the bound") << "Mp=0" << QString() << 0;
     }
 
     void lowerBounds() {
         QFETCH(QString, input);
         QFETCH(QString, message);
+        QFETCH(int, status);
         const Output o = cli({"turbofan", input, "--format", "csv"});
-        QCOMPARE(o.status, 0);
+        QCOMPARE(o.status, status);
         QCOMPARE(o.err.trimmed(), message);
         QCOMPARE(lines(o.out).size(), 2);
     }
@@ -425,7 +528,8 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(QString, stations);
         const Output o = cli(QStringList{engine, "--stations", "--format", "json"} + arguments);
-        QCOMPARE(o.status, 0);
+        // Points without physical meaning (4) print their stations all the same.
+        QVERIFY2(o.status == 0 || o.status == 4, qPrintable(o.err));
         const QJsonObject run = QJsonDocument::fromJson(o.out.toUtf8()).object();
         const QJsonArray printed = run["stations"].toArray();
         const QStringList expected = stations.split(", ");
@@ -497,9 +601,11 @@ private slots:
         QCOMPARE(head.size(), plainHead.size() + 3 * 10);
         QCOMPARE(head.last(), QStringLiteral("messages"));
         QCOMPARE(cells.size(), head.size());
-        QCOMPARE(cells.mid(0, plainHead.size() - 1),
-                 plainCsv[1].split(',').mid(0, plainHead.size() - 1));
-        const int first = plainHead.size() - 1;
+        // Inputs and results as without stations; the stations before status and messages.
+        QCOMPARE(cells.mid(0, plainHead.size() - 2),
+                 plainCsv[1].split(',').mid(0, plainHead.size() - 2));
+        QCOMPARE(head.mid(head.size() - 2), plainHead.mid(plainHead.size() - 2));
+        const int first = plainHead.size() - 2;
         for (int i = 0; i < stations.size(); ++i) {
             const QJsonObject st = stations[i].toObject();
             const QString name = st["name"].toString();

@@ -1,4 +1,5 @@
 #include "cli/cli.h"
+#include "cycle/findings.h"
 #include "cycle/inputs.h"
 #include "gui/designcommands.h"
 #include "gui/enginetabcontroller.h"
@@ -236,7 +237,9 @@ private slots:
             arguments << QLatin1String(e.id);
         const CliOutput o =
             cli(arguments + QStringList{QStringLiteral("--format"), QStringLiteral("json")});
-        QCOMPARE(o.status, 0);
+        // A point without physical meaning is one for both.
+        QCOMPARE(o.status,
+                 pointStatus(c->lastRun()->outcome.findings) == PointStatus::error ? 4 : 0);
         const QJsonObject run = QJsonDocument::fromJson(o.out.toUtf8()).object();
         QCOMPARE(run[QLatin1String("engine")].toString(), QLatin1String(e.engineType));
         QStringList messages;

@@ -518,6 +518,33 @@ private slots:
                  QStringList{file});
     }
 
+    // A Run without physical meaning: the report's lines as always, then its
+    // findings under a heading of their own; a clean Run after it, the report
+    // alone again.
+    void saveAppendsTheFindings() {
+        MainWindow w;
+        w.fileName = path("report.pmx");
+        w.findChild<QLineEdit*>("lineEdit_Mp_tj")->setText("2.5");
+        runTab(w, "QPushButton_run");
+        command(w, "actionSave", {});
+        const QByteArray saved = contents(w.fileName);
+        QVERIFY(saved.startsWith(report(w)));
+        const QList<QByteArray> after = saved.mid(report(w).size()).split('\n');
+        QCOMPARE(after.size(), 6); // the last line feed leaves an empty tail
+        QCOMPARE(after[0], QByteArray());
+        QCOMPARE(after[1], QByteArray("*** Findings of the physical check ***"));
+        QVERIFY2(after[2].startsWith("         error at the inlet: The subsonic inlet's"),
+                 after[2].constData());
+        QVERIFY2(after[3].startsWith("         error at the inlet: Following from the inlet"),
+                 after[3].constData());
+        QCOMPARE(after[4], QByteArray(55, '*'));
+
+        w.findChild<QLineEdit*>("lineEdit_Mp_tj")->setText("0.5");
+        runTab(w, "QPushButton_run");
+        command(w, "actionSave", {});
+        QCOMPARE(contents(w.fileName), report(w));
+    }
+
     // A file that cannot be written: a warning naming it and the reason, and
     // the file as it was before, with no temporary copy left behind.
     void writeFailures_data() {

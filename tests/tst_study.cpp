@@ -1,6 +1,8 @@
 #include "cli/cli.h"
 #include "cycle/inputs.h"
 #include "cycle/registry.h"
+#include "cycle/run.h"
+#include "gui/carpetplot.h"
 #include "gui/studytext.h"
 #include "gui/studywindow.h"
 #include "outputs/csvtable.h"
@@ -12,6 +14,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -318,6 +321,99 @@ private slots:
         QCOMPARE(rows[0].split('\t').size(),
                  QString(expected).section('\n', 0, 0).split(',').size());
         QCOMPARE(rows[15].split('\t').first(), QString("0")); // H of the last point
+    }
+
+    // Points without physical meaning: each as a single Run finds it, counted
+    // under the study, crossed on the plot or left out of its lines, on a red
+    // ground in the table, and with its findings in the point's view.
+    void nonPhysicalPoints() {
+        const Engine& engine = engineOf("turbofan-ab");
+        QList<double> base = defaults(engine);
+        base[inputIndex(engine, "H")] = 5000;
+        base[inputIndex(engine, "Mp")] = 0.9;
+        StudyWindow study(engine, base, {});
+        WAIT_COMPUTED(study);
+        study.setAxis(0, inputIndex(engine, "pik"), 5.25, 8.75, 8);
+        study.setAxis(1, inputIndex(engine, "Tg"), 1130, 1880, 5);
+        study.compute();
+        WAIT_COMPUTED(study);
+        const StudyResults& r = *study.results();
+        QVector<int> errors;
+        for (int p = 0; p < r.pointCount(); ++p) {
+            CalcState s;
+            setGasConstants(s);
+            const PointStatus single =
+                pointStatus(runEngine(engine, s, r.spec().inputsAt(p), {}).findings);
+            QCOMPARE(r.status(p), single);
+            QCOMPARE(r.findings(p).isEmpty(), single == PointStatus::ok);
+            if (single == PointStatus::error)
+                errors << p;
+        }
+        // Some of each kind, and among the errors some with finite results.
+        const int pud = 2 + resultColumn(r, "Pud"), pik = 0;
+        int finiteErrors = 0;
+        for (const int p : errors)
+            finiteErrors += std::isfinite(r.result(p, pud - 2)) ? 1 : 0;
+        QVERIFY(finiteErrors > 0 && errors.size() > finiteErrors && errors.size() < r.pointCount());
+        QCOMPARE(r.pointsWith(PointStatus::error), errors.size());
+        QVERIFY2(study.findChild<QLabel*>("status")->text().endsWith(
+                     QStringLiteral("%1 of the %2 points have no physical meaning.")
+                         .arg(errors.size())
+                         .arg(r.pointCount())),
+                 qPrintable(study.findChild<QLabel*>("status")->text()));
+
+        // Crossed: the lines as ever, the crosses on the errors drawn.
+        study.setPlotQuantities(pik, pud);
+        QCustomPlot* plot = study.plotWidget();
+        const auto crossed = [plot] {
+            for (int i = 0; i < plot->plottableCount(); ++i) {
+                auto* curve = qobject_cast<QCPCurve*>(plot->plottable(i));
+                if (curve && curve->property("family").toInt() == -2)
+                    return curve->data()->size();
+            }
+            return 0;
+        };
+        const auto linePoints = [plot] {
+            int points = 0;
+            for (int family = 0; family < 2; ++family)
+                for (const int n : familyPoints(plot, family))
+                    points += n;
+            return points;
+        };
+        int finite = 0;
+        for (int p = 0; p < r.pointCount(); ++p)
+            finite += std::isfinite(r.result(p, pud - 2)) ? 1 : 0;
+        QCOMPARE(crossed(), finiteErrors);
+        QCOMPARE(linePoints(), finite); // the family of constant pik is left out here
+
+        // Hidden: left out of the lines, no crosses, not to be picked.
+        auto* how = study.findChild<QComboBox*>("nonPhysical");
+        how->setCurrentIndex(1);
+        emit how->activated(1);
+        QCOMPARE(crossed(), 0);
+        QCOMPARE(linePoints(), finite - finiteErrors);
+        for (const int p : errors)
+            if (std::isfinite(r.result(p, pud - 2)))
+                QVERIFY(qobject_cast<CarpetPlot*>(plot)->pointNear(
+                            QPointF(plot->xAxis->coordToPixel(r.axisValue(p, 0)),
+                                    plot->yAxis->coordToPixel(r.result(p, pud - 2)))) != p);
+
+        // The table, and the point view of an error.
+        const QAbstractItemModel* model = study.findChild<QTableView*>("table")->model();
+        const int columns = model->columnCount();
+        QCOMPARE(model->headerData(columns - 2, Qt::Horizontal).toString(),
+                 QStringLiteral("status"));
+        const int e = errors.first();
+        QCOMPARE(model->data(model->index(e, columns - 2)).toString(), QStringLiteral("error"));
+        QVERIFY(model->data(model->index(e, 0), Qt::BackgroundRole).isValid());
+        int clean = 0;
+        while (clean < r.pointCount() && r.status(clean) != PointStatus::ok)
+            ++clean;
+        QVERIFY(clean < r.pointCount());
+        QCOMPARE(model->data(model->index(clean, columns - 2)).toString(), QStringLiteral("ok"));
+        QVERIFY(!model->data(model->index(clean, 0), Qt::BackgroundRole).isValid());
+        study.selectPoint(e);
+        QVERIFY(study.findChild<QTextBrowser*>("point")->toPlainText().contains("error at the "));
     }
 
     // A write that fails says why, once, and leaves an earlier file whole.

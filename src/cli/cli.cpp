@@ -68,16 +68,20 @@ const char* const helpText =
     "                             diagram in flow order: name, stream (core or\n"
     "                             bypass), total pressure p, temperature T and\n"
     "                             entropy s from the ambient state (0 there)\n"
+    "  --strict                   warnings of the physical check count as errors\n"
     "  --list ENGINE              list the inputs with defaults, units and ranges\n"
     "  --help, --version\n"
     "\n"
     "Values out of their accepted ranges are reported on standard error and the\n"
-    "calculation goes on with them. A search prints the run at its answer, with a\n"
-    "line, column or key \"solution\" that says so. Exit status: 0 done, 1 a file\n"
-    "or standard output could not be written, 2 bad command line or a design that\n"
-    "cannot be read, 3 the search\n"
-    "failed or the operating point could not be matched (the reason on standard\n"
-    "error).\n";
+    "calculation goes on with them. After every run a physical check names what\n"
+    "has no physical meaning (error) or is questionable (warning), where, and what\n"
+    "to change: on standard error in text format, as \"findings\" in JSON and as\n"
+    "the status column in CSV. A sweep goes on and marks each row. A search prints\n"
+    "the run at its answer, with a line, column or key \"solution\" that says so.\n"
+    "Exit status: 0 done, 1 a file or standard output could not be written, 2 bad\n"
+    "command line or a design that cannot be read, 3 the search failed or the\n"
+    "operating point could not be matched (the reason on standard error), 4 a\n"
+    "single run with an error finding (with --strict, also a warning).\n";
 
 // "turbojet, turbojet-ab, ... or turboprop"
 QString engineNames() {
@@ -89,6 +93,21 @@ QString engineNames() {
                                                      : ", ") +
                  QLatin1String(all[i]->id);
     return names;
+}
+
+// The findings of a run, one line each; in a sweep each headed by the values
+// of the swept inputs.
+void reportFindings(const Findings& findings, const Options& o, const QList<double>& inputs,
+                    std::FILE* err) {
+    QString point;
+    for (const Sweep& sweep : o.sweeps)
+        point += QStringLiteral("%1=%2 ").arg(
+            QLatin1String(o.engine->inputs[std::size_t(sweep.input)].stem),
+            numberText(inputs.value(sweep.input)));
+    if (!point.isEmpty())
+        point.replace(point.size() - 1, 1, QStringLiteral(": "));
+    for (const Finding& f : findings)
+        std::fprintf(err, "%s%s\n", qPrintable(point), qPrintable(findingLine(f)));
 }
 
 } // namespace
@@ -164,6 +183,8 @@ int runCommandLine(const QStringList& arguments, std::FILE* out, std::FILE* err)
     CalcState state;
     setGasConstants(state);
     QSet<QString> reported; // a sweep reports each message once
+    PointStatus status = PointStatus::ok;
+    Findings lastFindings; // of the last point, for the report
     RunTable table(o, writer);
     if (answer)
         table.setSolution(QStringLiteral("converged"), answer->evaluations);
@@ -178,24 +199,33 @@ int runCommandLine(const QStringList& arguments, std::FILE* out, std::FILE* err)
         for (qint64 j = 0; j < inner.points && !writer.failed(); ++j) {
             if (o.sweeps.size() > 1)
                 inputs[inner.input] = inner.at(j);
-            const QStringList messages = runEngine(*o.engine, state, inputs, o.flags).messages;
-            for (const QString& m : messages)
+            RunOutcome outcome = runEngine(*o.engine, state, inputs, o.flags);
+            for (const QString& m : outcome.messages)
                 if (!reported.contains(m)) {
                     reported.insert(m);
                     std::fprintf(err, "%s\n", qPrintable(m));
                 }
-            table.row(state, inputs, messages);
+            if (o.strict)
+                for (Finding& f : outcome.findings)
+                    f.severity = Severity::error;
+            status = pointStatus(outcome.findings);
+            lastFindings = outcome.findings;
+            if (o.format == Format::text)
+                reportFindings(outcome.findings, o, inputs, err);
+            table.row(state, inputs, outcome);
         }
     }
     if (answer && o.format == Format::text)
         writeSolution(o, *answer, writer);
-    if (const int status = finish())
-        return status;
+    if (const int written = finish())
+        return written;
 
     // The same report as the window's Save, of the last point run.
     QString reason;
     if (!o.reportFile.isEmpty() &&
-        !writeFileSafely(o.reportFile, reportText(state, o.engine).toUtf8(), &reason))
+        !writeFileSafely(o.reportFile,
+                         (reportText(state, o.engine) + findingsReport(lastFindings)).toUtf8(),
+                         &reason))
         return reportFailed(reason);
 
     // The design of the run: the inputs as typed, those a search found as it
@@ -213,5 +243,5 @@ int runCommandLine(const QStringList& arguments, std::FILE* out, std::FILE* err)
                 QStringLiteral("could not write the design %1: %2").arg(o.saveDesignFile, reason),
                 1);
     }
-    return 0;
+    return o.sweeps.isEmpty() && status == PointStatus::error ? 4 : 0;
 }

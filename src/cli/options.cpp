@@ -32,7 +32,8 @@ constexpr const char* optionNames[] = {"--help",
                                        "--subsonic-inlet",
                                        "--converging-diverging",
                                        "--converging",
-                                       "--stations"};
+                                       "--stations",
+                                       "--strict"};
 
 int editDistance(const QString& a, const QString& b) {
     QVector<int> row(b.size() + 1);
@@ -148,6 +149,7 @@ struct Words {
     QStringList operates;             // --operate NAME=VALUE
     std::optional<bool> subsonicInlet, convergingNozzle; // flags given
     bool stations = false;
+    bool strict = false;
     QStringList plain;  // neither options nor their values
     QStringList others; // every word but --list, --help and --version
 };
@@ -247,6 +249,8 @@ Words readWords(const QStringList& arguments) {
             w.convergingNozzle = true;
         } else if (a == QLatin1String("--stations")) {
             w.stations = true;
+        } else if (a == QLatin1String("--strict")) {
+            w.strict = true;
         } else if (a.startsWith(QLatin1String("--"))) {
             QStringList options;
             for (const char* name : optionNames)
@@ -437,6 +441,7 @@ Options parseOptions(const QStringList& arguments) {
     o.reportFile = w.report;
     o.saveDesignFile = w.saveDesign;
     o.stations = w.stations;
+    o.strict = w.strict;
     if (w.formatGiven) {
         if (w.format == QLatin1String("text"))
             o.format = Format::text;

@@ -54,6 +54,7 @@ struct Options {
     QStringList designNotes;
     QString saveDesignFile;
     bool stations = false; // the temperature-entropy diagram's stations too
+    bool strict = false;   // warnings of the physical check count as errors
 };
 
 // A bad command line: the message and status 2.

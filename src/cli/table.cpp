@@ -54,11 +54,12 @@ void RunTable::begin() {
         if (o.stations)
             for (const QString& name : stationColumnNames(*o.engine))
                 out << pad(name);
+        out << pad(QStringLiteral("status"));
         out.endRecord();
     }
 }
 
-void RunTable::row(const CalcState& s, const QList<double>& inputs, const QStringList& messages) {
+void RunTable::row(const CalcState& s, const QList<double>& inputs, const RunOutcome& outcome) {
     computeStations(s);
     switch (o.format) {
     case Format::csv:
@@ -66,7 +67,8 @@ void RunTable::row(const CalcState& s, const QList<double>& inputs, const QStrin
         for (int r = 0; r < results.size(); ++r)
             values[r] = s.*(results[r]->value);
         line.clear();
-        csv.appendRow(line, inputs, values.constData(), messages, stationColumnValues(stations));
+        csv.appendRow(line, inputs, values.constData(), pointStatus(outcome.findings),
+                      outcome.messages, stationColumnValues(stations));
         line.pop_back();
         out << line;
         if (!solutionStatus.isEmpty())
@@ -74,18 +76,18 @@ void RunTable::row(const CalcState& s, const QList<double>& inputs, const QStrin
         out.endRecord();
         break;
     case Format::json:
-        json(s, inputs, messages);
+        json(s, inputs, outcome);
         break;
     case Format::text:
         if (o.sweeps.isEmpty())
             textBlock(s, inputs);
         else
-            textRow(s, inputs);
+            textRow(s, inputs, pointStatus(outcome.findings));
         break;
     }
 }
 
-void RunTable::textRow(const CalcState& s, const QList<double>& inputs) {
+void RunTable::textRow(const CalcState& s, const QList<double>& inputs, PointStatus status) {
     for (const double v : inputs)
         out << pad(numberText(v));
     for (const ResultField* r : results)
@@ -93,6 +95,7 @@ void RunTable::textRow(const CalcState& s, const QList<double>& inputs) {
     const QVector<double> stationValues = stationColumnValues(stations);
     for (int i = 0; i < stationValues.size(); ++i)
         out << pad(stationValueText(stationValues[i], i % 3));
+    out << pad(QLatin1String(statusName(status)));
     out.endRecord();
 }
 
@@ -120,7 +123,8 @@ void RunTable::textBlock(const CalcState& s, const QList<double>& inputs) {
     }
 }
 
-void RunTable::json(const CalcState& s, const QList<double>& inputs, const QStringList& messages) {
+void RunTable::json(const CalcState& s, const QList<double>& inputs, const RunOutcome& outcome) {
+    const QStringList& messages = outcome.messages;
     const auto value = [this](double v) {
         if (std::isfinite(v))
             out.number(v);
@@ -152,6 +156,15 @@ void RunTable::json(const CalcState& s, const QList<double>& inputs, const QStri
         << "},\"messages\":[";
     for (int i = 0; i < messages.size(); ++i)
         out << (i ? "," : "") << jsonString(messages[i]);
+    out << "],\"status\":" << jsonString(QLatin1String(statusName(pointStatus(outcome.findings))))
+        << ",\"findings\":[";
+    for (int i = 0; i < outcome.findings.size(); ++i) {
+        const Finding& f = outcome.findings[i];
+        out << (i ? "," : "")
+            << "{\"severity\":" << jsonString(QLatin1String(severityName(f.severity)))
+            << ",\"where\":" << jsonString(QLatin1String(f.where))
+            << ",\"message\":" << jsonString(f.message()) << '}';
+    }
     out << ']';
     if (o.stations)
         writeStationsJson(out, stations);

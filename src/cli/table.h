@@ -4,6 +4,7 @@
 #include "cli/writer.h"
 #include "cycle/calcstate.h"
 #include "cycle/entropy.h"
+#include "cycle/run.h"
 #include "outputs/csvtable.h"
 
 #include <QList>
@@ -13,8 +14,9 @@
 #include <string>
 
 // The runs of the command line in the chosen format: an aligned text block
-// (or a row per point of a sweep), CSV rows with a header, or a JSON object
-// per run and line.
+// (or a row per point of a sweep, with its status), CSV rows with a header, or
+// a JSON object per run and line. Each run's findings are as the physical
+// check gave them (with --strict, warnings already made errors).
 class RunTable {
 public:
     RunTable(const Options& o, Writer& out);
@@ -22,12 +24,12 @@ public:
     // (CSV) or the key "solution" (JSON) say how it was found. Before begin().
     void setSolution(const QString& status, int evaluations);
     void begin();
-    void row(const CalcState& s, const QList<double>& inputs, const QStringList& messages);
+    void row(const CalcState& s, const QList<double>& inputs, const RunOutcome& outcome);
 
 private:
-    void textRow(const CalcState& s, const QList<double>& inputs);
+    void textRow(const CalcState& s, const QList<double>& inputs, PointStatus status);
     void textBlock(const CalcState& s, const QList<double>& inputs);
-    void json(const CalcState& s, const QList<double>& inputs, const QStringList& messages);
+    void json(const CalcState& s, const QList<double>& inputs, const RunOutcome& outcome);
     void computeStations(const CalcState& s);
 
     const Options& o;

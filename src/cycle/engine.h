@@ -119,6 +119,34 @@ struct EngineFlags {
 
 using CycleFunction = void (*)(CalcState&, PropertyRequests&, EngineFlags);
 
+// One physical check of a station or component after the cycle; an engine
+// lists its checks in flow order (cycle/findings.h runs them).
+enum class CheckKind {
+    station,     // values: total pressure, total temperature; both finite and above 0
+    recovery,    // values: total-pressure recovery, in (0, 1]; the inlet model's Mach range
+    compression, // values: pressure ratio of a compressor or fan, at least 1
+    expansion,   // values: pressure ratio of a turbine, finite and at least 1; [its exit
+                 // total pressure, above ambient where a nozzle must follow]
+    combustion,  // values: fuel per kg of air, exit and entry temperatures, efficiency
+    mixture,     // values: fuel per kg of air, [more fuel per kg of air, shown α]
+    outflow,     // values: total pressure entering a nozzle or duct, above ambient
+    thrust,      // values: thrust or power, above 0
+    efficiency,  // values: efficiencies, from 0 to 1 (a warning)
+    custom,      // the engine's own check function
+};
+
+class CheckContext;
+using CustomCheck = void (*)(CheckContext&);
+
+struct PhysicalCheck {
+    CheckKind kind;
+    const char* where;      // the station or component, as a user names it
+    StateValue values[4];   // what the kind reads, in the order above
+    const char* raise = ""; // inputs that mend it when raised: blank-separated stems
+    const char* lower = ""; // inputs that mend it when lowered
+    CustomCheck custom = nullptr;
+};
+
 struct Engine {
     const char* id;         // command-line name: "turbojet-ab"
     const char* engineType; // type name sent first for validation and in the report
@@ -136,6 +164,7 @@ struct Engine {
     bool readsSubsonicInlet;
     bool readsConvergingNozzle;
     Rows<TsStation> tsStations; // the temperature-entropy diagram's stations
+    Rows<PhysicalCheck> checks; // in flow order
 };
 
 // Unit of a field from its caption ("P, N" -> "N"); empty where it has none.

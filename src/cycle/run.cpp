@@ -44,6 +44,7 @@ RunOutcome runEngine(const Engine& engine, CalcState& s, const QList<double>& in
     engine.cycle(s, requests, flags);
     RunOutcome outcome;
     outcome.messages = rangeMessages(engine, inputs);
+    outcome.findings = physicalFindings(engine, s, flags);
     return outcome;
 }
 

@@ -2,6 +2,7 @@
 
 #include "cycle/calcstate.h"
 #include "cycle/engine.h"
+#include "cycle/findings.h"
 
 #include <QList>
 #include <QStringList>
@@ -32,6 +33,9 @@ struct RunOutcome {
     // The messages of the inputs out of their accepted ranges, in input
     // order: the calculation goes on with the values as given.
     QStringList messages;
+    // What the physical check after the cycle found: errors first, the
+    // first of them the cause (cycle/findings.h).
+    Findings findings;
 };
 
 // The numbers into the engine's named inputs (by position; missing ones are

@@ -178,6 +178,37 @@ void turbofanCycle(CalcState& s, PropertyRequests& r, EngineFlags f) {
     }
 }
 
+using K = CheckKind;
+
+// The core stream, then the bypass stream.
+constexpr PhysicalCheck checks[] = {
+    {K::station, "atmosphere", {&S::pn, &S::Tn}, "H"},
+    {K::recovery, "inlet", {&S::sigmavh}},
+    {K::station, "inlet", {&S::pv, &S::Tv}, "", "Mp"},
+    {K::compression, "fan", {&S::piv}, "piv"},
+    {K::station, "fan", {&S::pvn, &S::Tvn}, "kpdv", "piv"},
+    {K::compression, "compressor", {&S::pik}, "pik"},
+    {K::station, "compressor", {&S::pk, &S::Tk}, "kpdk", "pik"},
+    {K::combustion,
+     "combustion chamber",
+     {&S::gT, &S::Tg, &S::Tk, &S::etaks},
+     "Tg kpdk",
+     "pik piv"},
+    {K::mixture, "combustion chamber", {&S::gT, nullptr, &S::alfa}, "pik", "Tg"},
+    {K::station, "combustion chamber", {&S::pg, &S::Tg}, "sigmaks"},
+    {K::expansion, "compressor's turbine", {&S::pitk, &S::ptk}, "Tg kpdtk kpdmtk kpdk", "pik"},
+    {K::station, "compressor's turbine", {&S::ptk, &S::Ttk}, "Tg kpdtk kpdk", "pik"},
+    {K::expansion, "fan's turbine", {&S::pitv, &S::ptv}, "Tg kpdtv kpdmtv kpdv", "m piv"},
+    {K::station, "fan's turbine", {&S::ptv, &S::Ttv}, "Tg kpdtv kpdv", "m piv"},
+    {K::outflow, "internal nozzle", {&S::ptv}, "Tg kpdtk kpdtv sigmaks", "m piv"},
+    {K::station, "internal nozzle", {&S::ps1, &S::Ttv}, "fis1"},
+    {K::outflow, "bypass duct", {&S::p2}, "piv sigma2"},
+    {K::station, "bypass duct", {&S::p2, &S::Tvn}, "piv sigma2"},
+    {K::station, "external nozzle", {&S::ps2, &S::Tvn}, "fis2"},
+    {K::thrust, "engine", {&S::P}, "Tg piv", "Mp"},
+    {K::efficiency, "engine", {&S::kpde, &S::kpdp, &S::kpdo}, "Tg", "Mp"},
+};
+
 using namespace reportline;
 
 constexpr ReportLine report[] = {
@@ -236,5 +267,5 @@ constexpr ReportLine report[] = {
 extern const Engine turbofanEngine = {
     "turbofan",     "turbofan", "Turbofan", "turbofan engine", ":/turbofan.png",
     "turbofan.htm", inputs,     results,    stations,          report,
-    turbofanCycle,  true,       true,       tsStations,
+    turbofanCycle,  true,       true,       tsStations,        checks,
 };

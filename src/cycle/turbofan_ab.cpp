@@ -1,8 +1,10 @@
 // Two-shaft turbofan whose streams meet in a mixer, then pass an afterburner
 // and a fully expanding nozzle.
+#include "cycle/findings.h"
 #include "cycle/ranges.h"
 #include "cycle/reportlines.h"
 #include "cycle/steps.h"
+#include "physics/properties.h"
 
 #include <cmath>
 
@@ -167,6 +169,77 @@ void turbofanAbCycle(CalcState& s, PropertyRequests& r, EngineFlags f) {
     }
 }
 
+// The bypass stream enters the mixer at the core stream's static pressure at
+// lambda1. Its total pressure must be above that static pressure, and not so
+// far above that it would enter supersonic: otherwise the streams cannot be
+// matched. More fan pressure ratio, bypass recovery, lambda1 or bypass ratio
+// (more work taken from the core), or a cooler core (more expansion), raise
+// lambda2.
+void mixerCheck(CheckContext& c) {
+    const CalcState& s = c.s;
+    const double coreStatic = s.p1 * properties::pi(s.lambda1, s.kGas);
+    if (!std::isfinite(coreStatic) || !std::isfinite(s.p2))
+        return; // the stations before say why
+    const auto core = [&] {
+        return findingsTr("the core stream's static pressure %1 Pa at %2")
+            .arg(QString::number(coreStatic, 'f', 0), c.named(&S::lambda1));
+    };
+    if (!(s.p2 > coreStatic))
+        c.error({&S::p2, &S::lambda2}, [&] {
+            c.say(findingsTr("the bypass stream's total pressure %1 is short of %2: the bypass "
+                             "air cannot enter the mixer")
+                      .arg(c.named(&S::p2), core()),
+                  c.advice("piv m lambda1 sigma2", "Tg"));
+        });
+    else if (!(s.lambda2 <= physical::maxMixerLambda))
+        c.error({&S::p2, &S::lambda2}, [&] {
+            c.say(findingsTr("%1 is short of what keeps the bypass stream subsonic (%2): the "
+                             "streams cannot be matched")
+                      .arg(core(), c.named(&S::lambda2)),
+                  c.advice("Tg", "piv m lambda1 sigma2"));
+        });
+}
+
+// The afterburner burns in the whole stream: the core gas with its fuel and
+// the bypass air.
+void afterburnerMixtureCheck(CheckContext& c) {
+    const CalcState& s = c.s;
+    if (s.gTf > 0)
+        c.richMixture(s.gT * (1 - s.deltaotb) / (1 + s.m) + s.gTf, nullptr);
+}
+
+using K = CheckKind;
+
+constexpr PhysicalCheck checks[] = {
+    {K::station, "atmosphere", {&S::pn, &S::Tn}, "H"},
+    {K::recovery, "inlet", {&S::sigmavh}},
+    {K::station, "inlet", {&S::pv, &S::Tv}, "", "Mp"},
+    {K::compression, "fan", {&S::piv}, "piv"},
+    {K::station, "fan", {&S::pvn, &S::Tvn}, "kpdv", "piv"},
+    {K::compression, "compressor", {&S::pik}, "pik"},
+    {K::station, "compressor", {&S::pk, &S::Tk}, "kpdk", "pik"},
+    {K::combustion,
+     "combustion chamber",
+     {&S::gT, &S::Tg, &S::Tk, &S::etaks},
+     "Tg kpdk",
+     "pik piv"},
+    {K::mixture, "combustion chamber", {&S::gT, nullptr, &S::alfa}, "pik", "Tg"},
+    {K::station, "combustion chamber", {&S::pg, &S::Tg}, "sigmaks"},
+    {K::expansion, "compressor's turbine", {&S::pitk}, "Tg kpdtk kpdmtk kpdk", "pik"},
+    {K::station, "compressor's turbine", {&S::ptk, &S::Ttk}, "Tg kpdtk kpdk", "pik"},
+    {K::expansion, "fan's turbine", {&S::pitv}, "Tg kpdtv kpdmtv kpdv", "m piv"},
+    {K::station, "fan's turbine", {&S::ptv, &S::Ttv}, "Tg kpdtv kpdv", "m piv"},
+    {K::custom, "mixer", {}, "", "", mixerCheck},
+    {K::station, "mixer", {&S::psm, &S::Tsm}, "piv sigma2 lambda1"},
+    {K::combustion, "afterburner", {&S::gTf, &S::Tf, &S::Tsm, &S::etaf}, "Tf", "Tg"},
+    {K::custom, "afterburner", {}, "", "Tf", afterburnerMixtureCheck},
+    {K::station, "afterburner", {&S::pf, &S::Tf}, "sigmaf"},
+    {K::outflow, "nozzle", {&S::pf}, "piv sigma2 sigmaf"},
+    {K::station, "nozzle", {&S::ps, &S::Tf}, "fis"},
+    {K::thrust, "engine", {&S::P}, "Tf fis", "Mp"},
+    {K::efficiency, "engine", {&S::kpde, &S::kpdp, &S::kpdo}, "Tf", "Mp"},
+};
+
 using namespace reportline;
 
 constexpr ReportLine report[] = {
@@ -239,4 +312,5 @@ extern const Engine turbofanAbEngine = {
     true,
     false,
     tsStations,
+    checks,
 };

@@ -131,6 +131,25 @@ void turbojetCycle(CalcState& s, PropertyRequests& r, EngineFlags f) {
     }
 }
 
+using K = CheckKind;
+
+constexpr PhysicalCheck checks[] = {
+    {K::station, "atmosphere", {&S::pn, &S::Tn}, "H"},
+    {K::recovery, "inlet", {&S::sigmavh}},
+    {K::station, "inlet", {&S::pv, &S::Tv}, "", "Mp"},
+    {K::compression, "compressor", {&S::pik}, "pik"},
+    {K::station, "compressor", {&S::pk, &S::Tk}, "kpdk", "pik"},
+    {K::combustion, "combustion chamber", {&S::gT, &S::Tg, &S::Tk, &S::etaks}, "Tg kpdk", "pik"},
+    {K::mixture, "combustion chamber", {&S::gT, nullptr, &S::alfa}, "pik", "Tg"},
+    {K::station, "combustion chamber", {&S::pg, &S::Tg}, "sigmaks"},
+    {K::expansion, "turbine", {&S::pit, &S::pt}, "Tg kpdt kpdm kpdk", "pik"},
+    {K::station, "turbine", {&S::pt, &S::Tt}, "Tg kpdt kpdk", "pik"},
+    {K::outflow, "nozzle", {&S::pt}, "Tg kpdt kpdk sigmaks"},
+    {K::station, "nozzle", {&S::ps, &S::Tt}, "fis"},
+    {K::thrust, "engine", {&S::P}, "Tg fis", "Mp"},
+    {K::efficiency, "engine", {&S::kpde, &S::kpdp, &S::kpdo, &S::kpdter}, "Tg", "Mp"},
+};
+
 using namespace reportline;
 
 constexpr ReportLine report[] = {
@@ -179,5 +198,5 @@ constexpr ReportLine report[] = {
 extern const Engine turbojetEngine = {
     "turbojet",     "turbojet", "Turbojet", "turbojet engine", ":/turbojet.png",
     "turbojet.htm", inputs,     results,    stations,          report,
-    turbojetCycle,  true,       true,       tsStations,
+    turbojetCycle,  true,       true,       tsStations,        checks,
 };

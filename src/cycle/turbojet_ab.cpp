@@ -140,6 +140,28 @@ void turbojetAbCycle(CalcState& s, PropertyRequests& r, EngineFlags f) {
     }
 }
 
+using K = CheckKind;
+
+constexpr PhysicalCheck checks[] = {
+    {K::station, "atmosphere", {&S::pn, &S::Tn}, "H"},
+    {K::recovery, "inlet", {&S::sigmavh}},
+    {K::station, "inlet", {&S::pv, &S::Tv}, "", "Mp"},
+    {K::compression, "compressor", {&S::pik}, "pik"},
+    {K::station, "compressor", {&S::pk, &S::Tk}, "kpdk", "pik"},
+    {K::combustion, "combustion chamber", {&S::gT, &S::Tg, &S::Tk, &S::etaks}, "Tg kpdk", "pik"},
+    {K::mixture, "combustion chamber", {&S::gT}, "pik", "Tg"},
+    {K::station, "combustion chamber", {&S::pg, &S::Tg}, "sigmaks"},
+    {K::expansion, "turbine", {&S::pit, &S::pt}, "Tg kpdt kpdm kpdk", "pik"},
+    {K::station, "turbine", {&S::pt, &S::Tt}, "Tg kpdt kpdk", "pik"},
+    {K::combustion, "afterburner", {&S::gTf, &S::Tf, &S::Tt, &S::etaf}, "Tf", "Tg"},
+    {K::mixture, "afterburner", {&S::gT, &S::gTf, &S::alfa}, "", "Tf Tg"},
+    {K::station, "afterburner", {&S::pf, &S::Tf}, "sigmaf"},
+    {K::outflow, "nozzle", {&S::pf}, "Tg kpdt kpdk sigmaks sigmaf"},
+    {K::station, "nozzle", {&S::ps, &S::Tf}, "fis"},
+    {K::thrust, "engine", {&S::P}, "Tf fis", "Mp"},
+    {K::efficiency, "engine", {&S::kpde, &S::kpdp, &S::kpdo, &S::kpdter}, "Tf", "Mp"},
+};
+
 using namespace reportline;
 
 constexpr ReportLine report[] = {
@@ -204,4 +226,5 @@ extern const Engine turbojetAbEngine = {
     true,
     false,
     tsStations,
+    checks,
 };

@@ -1,5 +1,6 @@
 // Turboprop with a free power turbine: compressor, combustion chamber,
 // compressor turbine, free turbine driving the propeller, and a jet nozzle.
+#include "cycle/findings.h"
 #include "cycle/ranges.h"
 #include "cycle/reportlines.h"
 #include "cycle/steps.h"
@@ -151,6 +152,40 @@ void turbopropCycle(CalcState& s, PropertyRequests& r, EngineFlags flags) {
     }
 }
 
+// The free turbine and the jet share the expansion left behind the
+// compressor's turbine; the jet's share at the flight speed is at most all.
+void freeTurbineCheck(CheckContext& c) {
+    const CalcState& s = c.s;
+    if (std::isfinite(s.psiopt) && !(s.psiopt <= 1))
+        c.error({&S::psiopt}, [&] {
+            c.say(findingsTr("the jet's share of the expansion work %1 is above 1: at this flying "
+                             "speed the jet alone needs more than all the work left, and the "
+                             "free turbine would compress")
+                      .arg(c.named(&S::psiopt)),
+                  c.advice("Tg kpdvin kpdr kpdtsv", "Mp"));
+        });
+}
+
+using K = CheckKind;
+
+constexpr PhysicalCheck checks[] = {
+    {K::station, "atmosphere", {&S::pn, &S::Tn}, "H"},
+    {K::station, "inlet", {&S::pv, &S::Tv}, "", "Mp"},
+    {K::compression, "compressor", {&S::pik}, "pik"},
+    {K::station, "compressor", {&S::pk, &S::Tk}, "kpdk", "pik"},
+    {K::combustion, "combustion chamber", {&S::gT, &S::Tg, &S::Tk, &S::etaks}, "Tg kpdk", "pik"},
+    {K::mixture, "combustion chamber", {&S::gT, nullptr, &S::alfa}, "pik", "Tg"},
+    {K::station, "combustion chamber", {&S::pg, &S::Tg}, "sigmaks"},
+    {K::expansion, "compressor's turbine", {&S::pitk, &S::ptk}, "Tg kpdt kpdm kpdk", "pik"},
+    {K::station, "compressor's turbine", {&S::ptk, &S::Ttk}, "Tg kpdt kpdk", "pik"},
+    {K::custom, "free turbine", {}, "", "", freeTurbineCheck},
+    {K::expansion, "free turbine", {&S::pitsv}, "Tg", "Mp"},
+    {K::station, "free turbine", {&S::pt, &S::Tt}, "Tg", "Mp"},
+    {K::outflow, "nozzle", {&S::pt}, "Tg kpdt kpdk sigmaks"},
+    {K::station, "nozzle", {&S::ps, &S::Tt}, "fis"},
+    {K::thrust, "engine", {&S::Ne}, "Tg kpdtsv kpdvin kpdr", "Mp"},
+};
+
 using namespace reportline;
 
 constexpr ReportLine report[] = {
@@ -201,5 +236,5 @@ constexpr ReportLine report[] = {
 extern const Engine turbopropEngine = {
     "turboprop",     "turboprop", "Turboprop", "turboprop engine", ":/turboprop.png",
     "turboprop.htm", inputs,      results,     stations,           report,
-    turbopropCycle,  false,       true,        tsStations,
+    turbopropCycle,  false,       true,        tsStations,         checks,
 };

@@ -11,6 +11,10 @@ namespace {
 // Colours of the lines of constant first and of constant second input.
 const QColor familyColours[2] = {QColor(0, 70, 170), QColor(190, 40, 20)};
 
+// The cross on a point without physical meaning: black, to stand out on the
+// lines of either family.
+const QColor nonPhysicalColour(0, 0, 0);
+
 // At most this many lines per family are drawn, and this many labelled.
 constexpr int maxLines = 50;
 constexpr int maxLabels = 12;
@@ -58,7 +62,9 @@ void CarpetPlot::drawStudy(const StudyResults* shown, int x, int y, int selected
     } else {
         drawCarpet(names);
     }
-    if (selected >= 0)
+    if (nonPhysical == NonPhysical::mark)
+        markNonPhysical();
+    if (selected >= 0 && !hidden(selected))
         markPoint(selected);
     fitAxes(names);
     if (!names.labels.isEmpty()) {
@@ -98,7 +104,7 @@ std::pair<int, int> CarpetPlot::drawLine(const QVector<int>& points, int family,
     };
     for (const int p : points) {
         const double px = quantity(*results, p, xq), py = quantity(*results, p, yq);
-        if (!std::isfinite(px) || !std::isfinite(py)) {
+        if (!std::isfinite(px) || !std::isfinite(py) || hidden(p)) {
             flush();
             continue;
         }
@@ -190,6 +196,32 @@ void CarpetPlot::markPoint(int point) {
     mark->setData({0}, {quantity(*results, point, xq)}, {quantity(*results, point, yq)});
 }
 
+bool CarpetPlot::hidden(int point) const {
+    return nonPhysical == NonPhysical::hide && results->status(point) == PointStatus::error;
+}
+
+// A cross on every drawn point with an error finding.
+void CarpetPlot::markNonPhysical() {
+    QVector<double> t, x, y;
+    for (int p = 0; p < results->pointCount(); ++p) {
+        const double px = quantity(*results, p, xq), py = quantity(*results, p, yq);
+        if (results->status(p) != PointStatus::error || !std::isfinite(px) || !std::isfinite(py))
+            continue;
+        t << t.size();
+        x << px;
+        y << py;
+    }
+    if (x.isEmpty())
+        return;
+    auto* marks = new QCPCurve(xAxis, yAxis);
+    marks->setName(tr("no physical meaning"));
+    marks->setProperty("family", -2);
+    marks->setPen(Qt::NoPen);
+    marks->setScatterStyle(
+        QCPScatterStyle(QCPScatterStyle::ssCross, QPen(nonPhysicalColour, 2), Qt::NoBrush, 9));
+    marks->setData(t, x, y);
+}
+
 // Room inside the axes for the line names.
 void CarpetPlot::fitAxes(const LineNames& names) {
     rescaleAxes();
@@ -230,7 +262,7 @@ int CarpetPlot::pointNear(const QPointF& pixel) const {
     double bestDistance = 12 * 12; // px², how near a click must come
     for (int p = 0; p < results->pointCount(); ++p) {
         const double x = quantity(*results, p, xq), y = quantity(*results, p, yq);
-        if (!std::isfinite(x) || !std::isfinite(y))
+        if (!std::isfinite(x) || !std::isfinite(y) || hidden(p))
             continue;
         const double dx = xAxis->coordToPixel(x) - pixel.x();
         const double dy = yAxis->coordToPixel(y) - pixel.y();

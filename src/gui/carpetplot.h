@@ -12,12 +12,17 @@
 // quantities numbered as in studytext.h. With one varied input a single line;
 // with two a carpet, a line for each value of either input, named where the
 // names do not crowd, and a legend of the two families' colours above. The
-// selected point is ringed, and a click near a point picks it.
+// selected point is ringed, and a click near a point picks it. Points without
+// physical meaning (an error finding) are crossed, or left out.
 class CarpetPlot : public QCustomPlot {
     Q_OBJECT
 
 public:
     explicit CarpetPlot(QWidget* parent = nullptr);
+
+    // How the points with an error finding show at the next drawStudy().
+    enum class NonPhysical { mark, hide };
+    void setNonPhysical(NonPhysical how) { nonPhysical = how; }
 
     // Redraws; the results are not owned and must stay while they are shown.
     // Without results or with a quantity below 0 the plot is empty.
@@ -39,9 +44,12 @@ private:
                   LineNames& names);
     void drawCarpet(LineNames& names);
     void markPoint(int point);
+    void markNonPhysical();
+    bool hidden(int point) const;
     void fitAxes(const LineNames& names);
     void hideCrowdedNames(QVector<QCPItemText*> labels);
 
     const StudyResults* results = nullptr;
     int xq = -1, yq = -1;
+    NonPhysical nonPhysical = NonPhysical::mark;
 };

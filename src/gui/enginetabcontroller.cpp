@@ -4,6 +4,7 @@
 #include "gui/chartpages.h"
 #include "gui/inputhistory.h"
 #include "gui/resultfield.h"
+#include "gui/runmarks.h"
 #include "gui/stationchart.h"
 #include "gui/windowtr.h"
 #include "outputs/numbertext.h"
@@ -19,11 +20,13 @@ EngineTabController::EngineTabController(const EngineTabWidgets& widgets, Calcul
                                          QObject* parent)
     : QObject(parent)
     , w(widgets)
-    , calculate(std::move(calculate)) {
+    , calculate(std::move(calculate))
+    , marks(new RunMarks(widgets, this)) {
     inputHistory = new InputHistory(
         [this](int field, const QString& text) {
             if (field < w.inputs.size())
                 w.inputs[field]->setText(text);
+            markOutOfDate(); // Undo and Redo change the inputs too
         },
         this);
     recordTyping();
@@ -41,13 +44,20 @@ void EngineTabController::recordTyping() {
         connect(field, &QLineEdit::textChanged, this,
                 [this, i](const QString& text) { shownTexts[i] = text; });
         connect(field, &QLineEdit::editingFinished, inputHistory, &InputHistory::endTyping);
+        connect(field, &QLineEdit::textEdited, this, &EngineTabController::markOutOfDate);
     }
 }
 
 void EngineTabController::run() {
     last = calculate(engine(), inputTexts());
     showResults(last->state);
+    marks->showFindings(last->outcome.findings);
     emit ran();
+}
+
+void EngineTabController::markOutOfDate() {
+    if (last)
+        marks->setOutOfDate();
 }
 
 void EngineTabController::showResults(const CalcState& s) {
@@ -71,6 +81,7 @@ void EngineTabController::showResults(const CalcState& s) {
 
 void EngineTabController::clearResults() {
     last.reset();
+    marks->clear();
     const Engine& e = engine();
     for (std::size_t i = 0; i < e.results.size(); ++i)
         if (e.results[i].caption) // not an input that a Run writes back
@@ -88,6 +99,7 @@ void EngineTabController::clear() {
     for (int i = 0; i < w.inputs.size(); ++i)
         zeros << QStringLiteral("0.0");
     setInputTexts(zeros, windowTr("Clear"));
+    marks->clear();
 }
 
 void EngineTabController::resetToDefaults() {
@@ -103,6 +115,7 @@ void EngineTabController::setInputTexts(const QStringList& texts, const QString&
     for (int i = 0; i < after.size() && i < texts.size(); ++i)
         after[i] = texts[i];
     inputHistory->change(step.isEmpty() ? windowTr("Inputs") : step, before, after);
+    markOutOfDate();
 }
 
 QStringList EngineTabController::inputTexts() const {
@@ -151,6 +164,11 @@ void keepChecked(QRadioButton* const (&buttons)[2]) {
 } // namespace
 
 void EngineTabController::showFlags(EngineFlags flags) {
+    if (last &&
+        ((engine().readsSubsonicInlet && flags.subsonicInlet != last->flags.subsonicInlet) ||
+         (engine().readsConvergingNozzle &&
+          flags.convergingNozzle != last->flags.convergingNozzle)))
+        markOutOfDate();
     if (engine().readsSubsonicInlet)
         showFlag(w.inletButtons, flags.subsonicInlet);
     else

@@ -11,6 +11,8 @@
 #include <functional>
 #include <optional>
 
+class RunMarks;
+
 // A Run of a tab as it was made.
 struct TabRun {
     CalcState state;      // right after the Run
@@ -42,6 +44,8 @@ public:
     void run();
     // The tab's last Run, or null before its first.
     const TabRun* lastRun() const { return last ? &*last : nullptr; }
+    // Its findings and whether it still belongs to the inputs, on the tab.
+    const RunMarks& runMarks() const { return *marks; }
     void clear();           // every input to "0.0"
     void resetToDefaults(); // every input to its default text
     // Empty result fields and chart, and no last Run: what a tab shows of
@@ -54,12 +58,14 @@ public:
     void putBack(const QList<double>& inputs);
     // The fields' texts as given (one per input, in order; missing ones stay);
     // every change of the inputs that is not typing goes through here, as a
-    // step of the tab's history named `step` ("Inputs" when empty). No Run.
+    // step of the tab's history named `step` ("Inputs" when empty). No Run;
+    // the last Run's results are out of date.
     void setInputTexts(const QStringList& texts, const QString& step = QString());
     // The changes of the inputs, typing included, for Undo and Redo.
     InputHistory* history() const { return inputHistory; }
     // The switches of the flags that the engine reads show their values; a
-    // lone switch of a flag that it does not read stays checked.
+    // lone switch of a flag that it does not read stays checked. A flag that
+    // the engine reads, changed since its last Run, makes that Run out of date.
     void showFlags(EngineFlags flags);
 
 signals:
@@ -69,10 +75,12 @@ signals:
 private:
     void showResults(const CalcState& s);
     void recordTyping();
+    void markOutOfDate();
 
     EngineTabWidgets w;
     Calculate calculate;
     std::optional<TabRun> last;
     InputHistory* inputHistory = nullptr;
     QStringList shownTexts; // the fields' texts before the change under way
+    RunMarks* marks = nullptr;
 };

@@ -85,7 +85,8 @@ void ReportFileCommands::saveAs() {
 
 QByteArray tabReport(const EngineTabController& tab) {
     if (const TabRun* run = tab.lastRun())
-        return reportText(run->state, &tab.engine()).toUtf8();
+        return (reportText(run->state, &tab.engine()) + findingsReport(run->outcome.findings))
+            .toUtf8();
     CalcState start;
     setGasConstants(start);
     return reportText(start, nullptr).toUtf8();

@@ -3,6 +3,7 @@
 #include "gui/studytext.h"
 #include "outputs/numbertext.h"
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QFont>
 
@@ -29,7 +30,7 @@ int StudyTableModel::rowCount(const QModelIndex& parent) const {
 int StudyTableModel::columnCount(const QModelIndex& parent) const {
     if (parent.isValid() || !results)
         return 0;
-    return inputCount() + results->columns().size() + 1;
+    return inputCount() + results->columns().size() + 2;
 }
 
 QVariant StudyTableModel::data(const QModelIndex& index, int role) const {
@@ -38,6 +39,9 @@ QVariant StudyTableModel::data(const QModelIndex& index, int role) const {
     const int c = index.column(), p = index.row();
     if (role == Qt::FontRole && isVaried(c))
         return boldFont();
+    // A point without physical meaning stands out.
+    if (role == Qt::BackgroundRole && results->status(p) == PointStatus::error)
+        return QColor(253, 224, 220);
     if (role != Qt::DisplayRole)
         return {};
     if (c < inputCount())
@@ -47,6 +51,8 @@ QVariant StudyTableModel::data(const QModelIndex& index, int role) const {
         const ResultField& f = *results->columns()[r];
         return resultText(results->result(p, r), f.format, f.precision, 0);
     }
+    if (r == results->columns().size())
+        return QLatin1String(statusName(results->status(p)));
     return results->messages(p).join(QLatin1String("; "));
 }
 
@@ -78,6 +84,8 @@ QVariant StudyTableModel::headerData(int section, Qt::Orientation orientation, i
         const ResultField& f = *results->columns()[r];
         return name(f.stem, f.caption, f.tooltip);
     }
+    if (r == results->columns().size())
+        return QStringLiteral("status");
     return QCoreApplication::translate("StudyWindow", role == Qt::DisplayRole
                                                           ? "messages"
                                                           : "Inputs out of their accepted ranges");

@@ -4,8 +4,9 @@
 
 #include <QAbstractTableModel>
 
-// Every point of a study: all inputs, every result and the range messages,
-// the columns of the CSV export. The varied inputs are in bold.
+// Every point of a study: all inputs, every result, the status of the physical
+// check and the range messages, the columns of the CSV export. The varied inputs are
+// in bold; a point without physical meaning has a red ground.
 class StudyTableModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;

@@ -121,6 +121,10 @@ QString pointHtml(const StudyResults& results, int point) {
             resultText(results.result(point, r), f.format, f.precision, 0), false);
     }
     html += QStringLiteral("</table>");
+    for (const Finding& f : results.findings(point))
+        html += QStringLiteral("<p style=\"color:%1\">%2</p>")
+                    .arg(QLatin1String(f.severity == Severity::error ? "#b00000" : "#8a5a00"),
+                         findingLine(f).toHtmlEscaped());
     const QStringList messages = results.messages(point);
     if (!messages.isEmpty())
         html += QStringLiteral("<p style=\"color:#a02000\">%1</p>")

@@ -28,5 +28,6 @@ QString quantityToolTip(const StudyResults& results, int q);
 QString pointName(const StudyResults& results, int point);
 
 // One point in full for the point view: every input (the varied ones in
-// bold) and every result with its unit, then the point's range messages.
+// bold) and every result with its unit, then the findings of its physical
+// check and its range messages.
 QString pointHtml(const StudyResults& results, int point);

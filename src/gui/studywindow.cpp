@@ -160,6 +160,17 @@ QWidget* StudyWindow::buildPlotPage(QWidget* parent) {
     choose->addWidget(yBox, 1);
     choose->addWidget(new QLabel(tr("against"), plotPage));
     choose->addWidget(xBox, 1);
+    nonPhysicalBox = new QComboBox(plotPage);
+    nonPhysicalBox->setObjectName(QStringLiteral("nonPhysical"));
+    nonPhysicalBox->addItem(tr("Cross points without physical meaning"),
+                            int(CarpetPlot::NonPhysical::mark));
+    nonPhysicalBox->addItem(tr("Hide points without physical meaning"),
+                            int(CarpetPlot::NonPhysical::hide));
+    nonPhysicalBox->setToolTip(tr("Points whose physical check found an error: a red cross on "
+                                  "them, or left out of the lines"));
+    connect(nonPhysicalBox, QOverload<int>::of(&QComboBox::activated), this,
+            [this] { drawPlot(); });
+    choose->addWidget(nonPhysicalBox);
     auto* savePlotButton = new QPushButton(tr("Save plot..."), plotPage);
     savePlotButton->setObjectName(QStringLiteral("savePlot"));
     connect(savePlotButton, &QPushButton::clicked, this, &StudyWindow::askPlotFile);
@@ -346,7 +357,12 @@ void StudyWindow::showResults(std::shared_ptr<const StudyResults> results, qint6
     shown = std::move(results);
     selected = -1;
     model->setResults(shown.get());
-    status->setText(tr("%n points in %1 ms.", nullptr, shown->pointCount()).arg(milliseconds));
+    QString done = tr("%n points in %1 ms.", nullptr, shown->pointCount()).arg(milliseconds);
+    if (const int errors = shown->pointsWith(PointStatus::error))
+        done += QLatin1Char(' ') +
+                tr("%1 of the %n points have no physical meaning.", nullptr, shown->pointCount())
+                    .arg(errors);
+    status->setText(done);
     const QStringList report = shown->rangeReport();
     rangeReport->setText(tr("Out of the accepted ranges (computed as given):") +
                          QStringLiteral("\n• ") + report.join(QStringLiteral("\n• ")));
@@ -384,6 +400,7 @@ void StudyWindow::fillQuantityBoxes() {
 }
 
 void StudyWindow::drawPlot() {
+    plot->setNonPhysical(CarpetPlot::NonPhysical(nonPhysicalBox->currentData().toInt()));
     const bool chosen = xBox->currentIndex() >= 0 && yBox->currentIndex() >= 0;
     plot->drawStudy(shown.get(), chosen ? xBox->currentData().toInt() : -1,
                     chosen ? yBox->currentData().toInt() : -1, selected);

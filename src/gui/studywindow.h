@@ -108,6 +108,7 @@ private:
     QLabel* rangeReport = nullptr;
     QComboBox* xBox = nullptr;
     QComboBox* yBox = nullptr;
+    QComboBox* nonPhysicalBox = nullptr; // mark or hide the points without physical meaning
     CarpetPlot* plot = nullptr;
     QTextBrowser* pointView = nullptr;
     QPushButton* putBackButton = nullptr;

@@ -38,11 +38,12 @@ void CsvTable::appendHeader(std::string& out) const {
         out += csvCell(columnName(r->stem, r->caption)) + ',';
     for (const QString& name : extraNames)
         out += csvCell(name) + ',';
-    out += "messages\n";
+    out += "status,messages\n";
 }
 
 void CsvTable::appendRow(std::string& out, const QList<double>& inputs, const double* results,
-                         const QStringList& messages, const QVector<double>& extra) {
+                         PointStatus status, const QStringList& messages,
+                         const QVector<double>& extra) {
     inputCells.resize(std::size_t(inputs.size()));
     for (int i = 0; i < inputs.size(); ++i) {
         InputCell& cell = inputCells[std::size_t(i)];
@@ -63,6 +64,8 @@ void CsvTable::appendRow(std::string& out, const QList<double>& inputs, const do
         appendNumber(out, extra.value(e, std::nan("")));
         out += ',';
     }
+    out += statusName(status);
+    out += ',';
     out += csvCell(messages.join(QLatin1String("; ")));
     out += '\n';
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cycle/engine.h"
+#include "cycle/findings.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,7 +12,9 @@
 
 // The CSV form of runs of one engine, shared by the command-line runner and
 // the parametric study: a header row of "name (unit)" cells, inputs first in
-// table order, then the results, then "messages"; one row per run.
+// table order, then the results, then "status" (ok, warning or error: the
+// gravest finding of the physical check) and "messages" (of the inputs out
+// of range); one row per run.
 
 // A CSV cell, quoted where the text holds a comma, a quote or a line break.
 std::string csvCell(const QString& text);
@@ -33,7 +36,8 @@ public:
     // results: one value per entry of results(), in that order; extra: one
     // per extra column.
     void appendRow(std::string& out, const QList<double>& inputs, const double* results,
-                   const QStringList& messages, const QVector<double>& extra = {});
+                   PointStatus status, const QStringList& messages,
+                   const QVector<double>& extra = {});
 
 private:
     struct InputCell {

@@ -80,3 +80,12 @@ QString reportText(const CalcState& state, const Engine* engine) {
     return engine ? writeReport(state, QLatin1String(engine->engineType), engine->report)
                   : writeReport(state, QString(), noEngineReport);
 }
+
+QString findingsReport(const Findings& findings) {
+    if (findings.isEmpty())
+        return QString();
+    QString text = QLatin1String("\n*** Findings of the physical check ***\n");
+    for (const Finding& f : findings)
+        text += QLatin1String(itemIndent) + findingLine(f) + QLatin1Char('\n');
+    return text + QLatin1String(closing.text) + QLatin1Char('\n');
+}

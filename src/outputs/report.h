@@ -2,6 +2,7 @@
 
 #include "cycle/calcstate.h"
 #include "cycle/engine.h"
+#include "cycle/findings.h"
 
 #include <QString>
 
@@ -12,3 +13,8 @@
 // written with an empty name.
 QString reportText(const CalcState& state, const QString& engineType);
 QString reportText(const CalcState& state, const Engine* engine);
+
+// The findings of the physical check of that Run, to follow the report's
+// lines: a heading of their own, one line each and the closing line. Empty
+// when there are none, so that a clean point's report is as it always was.
+QString findingsReport(const Findings& findings);

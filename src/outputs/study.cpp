@@ -76,7 +76,8 @@ StudyResults::StudyResults(const StudySpec& spec)
     , points(spec.pointCount())
     , values(std::size_t(points) * std::size_t(resultFields.size()),
              std::numeric_limits<double>::quiet_NaN())
-    , outOfRangeFlags(std::size_t(points) * spec.engine->inputs.size(), false) {
+    , outOfRangeFlags(std::size_t(points) * spec.engine->inputs.size(), false)
+    , statuses(std::size_t(points), PointStatus::ok) {
     while (grid.base.size() < int(grid.engine->inputs.size()))
         grid.base << 0.0;
 }
@@ -100,6 +101,18 @@ QStringList StudyResults::messages(int point) const {
     return out;
 }
 
+int StudyResults::pointsWith(PointStatus status) const {
+    return int(std::count(statuses.begin(), statuses.end(), status));
+}
+
+Findings StudyResults::findings(int point) const {
+    if (status(point) == PointStatus::ok)
+        return {};
+    CalcState s;
+    setGasConstants(s);
+    return runEngine(*grid.engine, s, grid.inputsAt(point), grid.flags).findings;
+}
+
 bool StudyResults::compute(const std::atomic<bool>& cancel, std::atomic<int>& done) {
     CalcState fresh;
     setGasConstants(fresh);
@@ -114,7 +127,8 @@ bool StudyResults::compute(const std::atomic<bool>& cancel, std::atomic<int>& do
         for (int a = 0; a < grid.axes.size(); ++a)
             inputs[grid.axes[a].input] = axisValue(p, a);
         CalcState s = fresh;
-        runEngine(*grid.engine, s, inputs, grid.flags);
+        statuses[std::size_t(p)] =
+            pointStatus(runEngine(*grid.engine, s, inputs, grid.flags).findings);
         double* row = values.data() + std::size_t(p) * std::size_t(columns);
         for (int c = 0; c < columns; ++c)
             row[c] = s.*(resultFields[c]->value);
@@ -165,7 +179,8 @@ bool StudyResults::writeCsv(QIODevice& out) const {
     csv.appendHeader(text);
     for (int p = 0; p < points; ++p) {
         csv.appendRow(text, grid.inputsAt(p),
-                      &values[std::size_t(p) * std::size_t(resultFields.size())], messages(p));
+                      &values[std::size_t(p) * std::size_t(resultFields.size())], status(p),
+                      messages(p));
         if (text.size() > (1 << 16) || p + 1 == points) {
             if (out.write(text.data(), qint64(text.size())) != qint64(text.size()))
                 return false;
@@ -181,7 +196,7 @@ QString StudyResults::tabSeparated() const {
         names << columnName(f.stem, f.caption);
     for (const ResultField* r : resultFields)
         names << columnName(r->stem, r->caption);
-    names << QStringLiteral("messages");
+    names << QStringLiteral("status") << QStringLiteral("messages");
     QString text = names.join(QLatin1Char('\t')) + QLatin1Char('\n');
     for (int p = 0; p < points; ++p) {
         QStringList cells;
@@ -189,7 +204,7 @@ QString StudyResults::tabSeparated() const {
             cells << numberText(v);
         for (int c = 0; c < resultFields.size(); ++c)
             cells << numberText(result(p, c));
-        cells << messages(p).join(QLatin1String("; "));
+        cells << QLatin1String(statusName(status(p))) << messages(p).join(QLatin1String("; "));
         text += cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
     }
     return text;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cycle/engine.h"
+#include "cycle/findings.h"
 
 #include <QIODevice>
 #include <QList>
@@ -66,6 +67,12 @@ public:
     double inputAt(int point, int input) const;
     // The range messages of a point, as a single Run with its inputs gives them.
     QStringList messages(int point) const;
+    // The gravest finding of the physical check of a point.
+    PointStatus status(int point) const { return statuses[std::size_t(point)]; }
+    // The points of the grid with that status.
+    int pointsWith(PointStatus status) const;
+    // The findings of a point, as a single Run with its inputs gives them.
+    Findings findings(int point) const;
 
     // Computes every point in grid order. Stops early once `cancel` is set;
     // `done` counts the points finished. Returns whether all were computed.
@@ -87,6 +94,7 @@ private:
     std::vector<double> values; // point-major, one per result column
     // Per point, one flag per input: out of its accepted range.
     std::vector<bool> outOfRangeFlags;
+    std::vector<PointStatus> statuses; // per point
     bool outOfRangeAt(int point, int input) const {
         return outOfRangeFlags[std::size_t(point) * grid.engine->inputs.size() +
                                std::size_t(input)];
