@@ -204,6 +204,23 @@ private slots:
         QCOMPARE(panel->table().header.size(), 6);
     }
 
+    // A name edited in the list renames the point; an empty name keeps the old one.
+    void renameInTheList() {
+        CompareFixture f;
+        ComparePanel* panel = f.panel();
+        f.runTab(0);
+        QVERIFY(panel->keepCurrent());
+        auto* list = panel->findChild<QListWidget*>(QStringLiteral("compareList"));
+        const Watchdog watchdog;
+        list->item(0)->setText(QStringLiteral("  take-off  "));
+        QTRY_COMPARE(panel->keptPoints().all()[0].name, QStringLiteral("take-off"));
+        list->item(0)->setText(QString());
+        QTRY_COMPARE(list->item(0)->text(), QStringLiteral("take-off"));
+        QVERIFY(!watchdog.fired());
+        QCOMPARE(panel->keptPoints().all()[0].name, QStringLiteral("take-off"));
+        QCOMPARE(panel->table().header[3], QStringLiteral("take-off"));
+    }
+
     // Put back fills the fields and the flags as one step of Undo; no Run.
     void putBack() {
         CompareFixture f;

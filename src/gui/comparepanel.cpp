@@ -50,7 +50,7 @@ QString shownPercent(double v) {
 QTableWidgetItem* cell(const QString& text, Qt::Alignment alignment = Qt::AlignRight) {
     auto* item = new QTableWidgetItem(text);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    item->setTextAlignment(int(alignment | Qt::AlignVCenter));
+    item->setTextAlignment(alignment | Qt::AlignVCenter);
     return item;
 }
 
@@ -320,9 +320,14 @@ void ComparePanel::fillList() {
     keep->setEnabled(kept.count(currentEngine()) < KeptPoints::maxPerEngine);
 }
 
+// The list is filled again after the edit, not inside the item's own signal.
 void ComparePanel::listItemEdited(QListWidgetItem* item) {
-    if (!filling)
-        renameReference(list->row(item), item->text());
+    if (filling)
+        return;
+    const int row = list->row(item);
+    const QString name = item->text();
+    QMetaObject::invokeMethod(
+        this, [this, row, name] { renameReference(row, name); }, Qt::QueuedConnection);
 }
 
 void ComparePanel::fillTable() {

@@ -168,7 +168,7 @@ void SensitivityWindow::showTable() {
             const double v = t.percent(row, c);
             auto* item = new QTableWidgetItem(std::isfinite(v) ? resultText(v, 'f', 3, 0)
                                                                : QStringLiteral("–"));
-            item->setTextAlignment(int(Qt::AlignRight | Qt::AlignVCenter));
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             grid->setItem(row, c, item);
         }
     }
