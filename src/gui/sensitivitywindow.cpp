@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QThread>
 #include <QTimer>
@@ -80,7 +81,11 @@ SensitivityWindow::SensitivityWindow(const Engine& engine, const QList<double>& 
             QApplication::clipboard()->setText(done->tabSeparated());
     });
     connect(exportButton, &QPushButton::clicked, this, &SensitivityWindow::askCsvFile);
-    resize(900, 480);
+    // Room for a dozen columns, within the screen however it is scaled.
+    QSize size(900, 480);
+    if (const QScreen* shownOn = screen())
+        size = size.boundedTo(shownOn->availableGeometry().size() * 9 / 10);
+    resize(size);
     start();
 }
 
