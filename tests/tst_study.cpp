@@ -554,8 +554,8 @@ private slots:
         QStringList menus;
         for (QAction* a : f.w.menuBar()->actions())
             menus << a->text();
-        QCOMPARE(menus,
-                 (QStringList{"&File", "&Edit", "&Calculation", "&Tools", "&Help", "&About"}));
+        QCOMPARE(menus, (QStringList{"&File", "&Edit", "&View", "&Calculation", "&Tools", "&Help",
+                                     "&About"}));
 
         auto* tabs = f.w.findChild<QTabWidget*>("jet_engine");
         tabs->setCurrentIndex(2);

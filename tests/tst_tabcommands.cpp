@@ -59,18 +59,19 @@ private slots:
         QStringList menus;
         for (QAction* a : w.menuBar()->actions())
             menus << a->menu()->objectName();
-        QCOMPARE(menus, (QStringList{"menuFile", "menuEdit", "menuCalculation", "menuTools",
-                                     "menuHelp", "menuAbout"}));
+        QCOMPARE(menus, (QStringList{"menuFile", "menuEdit", "menuView", "menuCalculation",
+                                     "menuTools", "menuHelp", "menuAbout"}));
         auto* edit = w.findChild<QMenu*>(QStringLiteral("menuEdit"));
         QCOMPARE(edit->title(), QStringLiteral("&Edit"));
         QCOMPARE(names(edit->actions()),
-                 (QStringList{"actionUndo", "actionRedo", "-", "actionReset_to_defaults"}));
+                 (QStringList{"actionUndo", "actionRedo", "-", "actionReset_to_defaults", "-",
+                              "actionCopy_results"}));
         QCOMPARE(names(w.findChild<QMenu*>(QStringLiteral("menuCalculation"))->actions()),
                  QStringList{"actionRun"});
         QCOMPARE(names(w.findChild<QMenu*>(QStringLiteral("menuHelp"))->actions()),
                  (QStringList{"actionHelp", "actionHelp_on_tab"}));
         QCOMPARE(names(w.findChild<QToolBar*>(QStringLiteral("calculationBar"))->actions()),
-                 (QStringList{"actionRun", "actionUndo", "actionRedo"}));
+                 (QStringList{"actionRun", "actionUndo", "actionRedo", "actionCompare"}));
         QCOMPARE(action(w, "actionUndo")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Z")));
         QVERIFY(action(w, "actionRedo")->shortcuts().contains(QKeySequence("Ctrl+Y")));
         QCOMPARE(action(w, "actionHelp_on_tab")->shortcut(), QKeySequence(Qt::Key_F1));

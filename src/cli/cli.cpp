@@ -2,6 +2,7 @@
 
 #include "cli/operate.h"
 #include "cli/options.h"
+#include "cli/sensitivitytable.h"
 #include "cli/solve.h"
 #include "cli/table.h"
 #include "cli/writer.h"
@@ -69,6 +70,11 @@ const char* const helpText =
     "                             bypass), total pressure p, temperature T and\n"
     "                             entropy s from the ambient state (0 there)\n"
     "  --strict                   warnings of the physical check count as errors\n"
+    "  --sensitivity              instead of the results, the change in % of each\n"
+    "                             result for +1 % of each input that is not 0:\n"
+    "                             100*(R(1.005x) - R(0.995x))/R(x), the other inputs\n"
+    "                             as given; empty (CSV), - (text) or null (JSON) where\n"
+    "                             a value is not finite or R(x) is 0\n"
     "  --list ENGINE              list the inputs with defaults, units and ranges\n"
     "  --help, --version\n"
     "\n"
@@ -169,6 +175,10 @@ int runCommandLine(const QStringList& arguments, std::FILE* out, std::FILE* err)
 
     if (!o.operate.isEmpty())
         return runOperating(o, writer, err);
+    if (o.sensitivity) {
+        writeSensitivity(o, writer, err);
+        return finish();
+    }
 
     // A search's answer is the point run.
     QList<double> inputs = o.inputs;

@@ -33,7 +33,8 @@ constexpr const char* optionNames[] = {"--help",
                                        "--converging-diverging",
                                        "--converging",
                                        "--stations",
-                                       "--strict"};
+                                       "--strict",
+                                       "--sensitivity"};
 
 int editDistance(const QString& a, const QString& b) {
     QVector<int> row(b.size() + 1);
@@ -150,6 +151,7 @@ struct Words {
     std::optional<bool> subsonicInlet, convergingNozzle; // flags given
     bool stations = false;
     bool strict = false;
+    bool sensitivity = false;
     QStringList plain;  // neither options nor their values
     QStringList others; // every word but --list, --help and --version
 };
@@ -251,6 +253,8 @@ Words readWords(const QStringList& arguments) {
             w.stations = true;
         } else if (a == QLatin1String("--strict")) {
             w.strict = true;
+        } else if (a == QLatin1String("--sensitivity")) {
+            w.sensitivity = true;
         } else if (a.startsWith(QLatin1String("--"))) {
             QStringList options;
             for (const char* name : optionNames)
@@ -383,6 +387,31 @@ void parseOperate(Options& o, const QStringList& texts) {
             throw Usage{QStringLiteral("with --operate, --sweep varies H, Mp or Tg")};
 }
 
+// --sensitivity is of one design point: nothing that makes several points or
+// other output goes with it.
+void checkSensitivity(const Options& o) {
+    if (!o.sensitivity)
+        return;
+    QStringList others;
+    if (!o.sweeps.isEmpty())
+        others << QStringLiteral("--sweep");
+    if (!o.operate.isEmpty())
+        others << QStringLiteral("--operate");
+    if (o.searching)
+        others << QStringLiteral("a search");
+    if (!o.reportFile.isEmpty())
+        others << QStringLiteral("--report");
+    if (!o.saveDesignFile.isEmpty())
+        others << QStringLiteral("--save-design");
+    if (o.stations)
+        others << QStringLiteral("--stations");
+    if (o.strict)
+        others << QStringLiteral("--strict");
+    if (!others.isEmpty())
+        throw Usage{QStringLiteral("--sensitivity cannot go with %1")
+                        .arg(others.join(QLatin1String(", ")))};
+}
+
 } // namespace
 
 // The design of --design, read before the engine is known, since it may name it.
@@ -442,6 +471,7 @@ Options parseOptions(const QStringList& arguments) {
     o.saveDesignFile = w.saveDesign;
     o.stations = w.stations;
     o.strict = w.strict;
+    o.sensitivity = w.sensitivity;
     if (w.formatGiven) {
         if (w.format == QLatin1String("text"))
             o.format = Format::text;
@@ -498,5 +528,6 @@ Options parseOptions(const QStringList& arguments) {
         throw Usage{QStringLiteral("--stations cannot go with --operate")};
     if (!o.operate.isEmpty() && o.searching)
         throw Usage{QStringLiteral("--operate cannot be combined with a search")};
+    checkSensitivity(o);
     return o;
 }

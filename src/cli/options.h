@@ -55,6 +55,8 @@ struct Options {
     QString saveDesignFile;
     bool stations = false; // the temperature-entropy diagram's stations too
     bool strict = false;   // warnings of the physical check count as errors
+    // The sensitivity table of the design point instead of its results.
+    bool sensitivity = false;
 };
 
 // A bad command line: the message and status 2.

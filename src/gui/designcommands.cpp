@@ -72,7 +72,15 @@ Design DesignCommands::current() const {
         design.setTexts(tab->engine(), tab->inputTexts());
     design.flags = window->flags();
     design.tab = std::max(0, engineIndex(window->currentTab()->engine()));
+    if (getReferences)
+        design.references = getReferences();
     return design;
+}
+
+void DesignCommands::shareReferences(GetReferences get, SetReferences set) {
+    getReferences = std::move(get);
+    setReferences = std::move(set);
+    saved.references = getReferences();
 }
 
 QString DesignCommands::name() const {
@@ -208,6 +216,8 @@ void DesignCommands::show(const Design& design) {
         tab->clearResults();
     }
     window->setFlags(design.flags);
+    if (setReferences)
+        setReferences(design.references);
     for (std::size_t i = 0; i < controllers.size(); ++i)
         if (engineIndex(controllers[i]->engine()) == design.tab)
             tabs->setCurrentIndex(int(i));

@@ -70,6 +70,14 @@ public:
 
     void setMessageSink(MessageSink sink) { messageSink = std::move(sink); }
 
+    // The kept reference points go with the design: `get` gives them for a
+    // save, `set` takes those of an opened design (none for a file without).
+    using GetReferences = std::function<QVector<DesignReference>()>;
+    using SetReferences = std::function<void(const QVector<DesignReference>&)>;
+    void shareReferences(GetReferences get, SetReferences set);
+    // The kept points changed: the design may now have unsaved edits.
+    void referencesChanged() { edited(); }
+
 private:
     enum class Leaving { closing, opening };
     // Save / Discard / Cancel; true unless cancelled or the save failed.
@@ -93,4 +101,6 @@ private:
     Design saved; // what the file holds, or what the window started with
     bool modified = false;
     MessageSink messageSink;
+    GetReferences getReferences;
+    SetReferences setReferences;
 };

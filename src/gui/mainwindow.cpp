@@ -2,6 +2,7 @@
 
 #include "cycle/registry.h"
 #include "cycle/run.h"
+#include "gui/comparecommands.h"
 #include "gui/designcommands.h"
 #include "gui/enginetabcontroller.h"
 #include "gui/helpwindow.h"
@@ -49,6 +50,7 @@ MainWindow::MainWindow(QWidget* parent)
     designCommands = new DesignCommands(this, ui->jet_engine, ui->menuFile, ui->actionExit);
     reportCommands = new ReportCommands(this, ui->menuFile, ui->actionExit,
                                         [this] { return designCommands->name(); });
+    new CompareCommands(this, ui->jet_engine);
 }
 
 MainWindow::~MainWindow() = default;

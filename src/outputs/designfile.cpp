@@ -118,12 +118,13 @@ int readTab(const QJsonObject& top) {
     return engineIndex(engineAt(QStringLiteral("tab"), tab.toString()));
 }
 
-EngineFlags readFlags(const QJsonObject& top, QStringList& ignored) {
+EngineFlags readFlags(const QJsonObject& top, QStringList& ignored,
+                      const QString& path = QStringLiteral("flags")) {
     EngineFlags flags;
     const QJsonValue value = top.value(QLatin1String("flags"));
     if (value.isUndefined())
         return flags;
-    const QJsonObject object = objectAt(QStringLiteral("flags"), value);
+    const QJsonObject object = objectAt(path, value);
     const std::pair<const char*, bool*> members[] = {
         {"subsonicInlet", &flags.subsonicInlet},
         {"convergingNozzle", &flags.convergingNozzle},
@@ -133,11 +134,27 @@ EngineFlags readFlags(const QJsonObject& top, QStringList& ignored) {
         if (v.isUndefined())
             continue;
         if (!v.isBool())
-            wrongType(QStringLiteral("flags.") + QLatin1String(name), tr("true or false"), v);
+            wrongType(path + QLatin1Char('.') + QLatin1String(name), tr("true or false"), v);
         *flag = v.toBool();
     }
-    noteUnknown(object, QStringLiteral("flags"), {"subsonicInlet", "convergingNozzle"}, ignored);
+    noteUnknown(object, path, {"subsonicInlet", "convergingNozzle"}, ignored);
     return flags;
+}
+
+// The texts of one engine's inputs from an object of NAME: "text" members.
+void readTexts(const Engine& engine, const QJsonObject& fields, const QString& enginePath,
+               QStringList& texts, QStringList& ignored) {
+    for (auto f = fields.begin(); f != fields.end(); ++f) {
+        const int i = inputIndex(engine, f.key());
+        const QString path = enginePath + QLatin1Char('.') + f.key();
+        if (i < 0) {
+            ignored << path;
+            continue;
+        }
+        if (!f.value().isString())
+            wrongType(path, tr("a text such as \"0.85\""), f.value());
+        texts[i] = f.value().toString();
+    }
 }
 
 void readInputs(const QJsonObject& top, Design& design, QStringList& ignored) {
@@ -148,20 +165,42 @@ void readInputs(const QJsonObject& top, Design& design, QStringList& ignored) {
     for (auto e = all.begin(); e != all.end(); ++e) {
         const QString enginePath = QStringLiteral("inputs.") + e.key();
         const Engine& engine = engineAt(QStringLiteral("inputs"), e.key());
-        const QJsonObject fields = objectAt(enginePath, e.value());
         QStringList texts = design.texts(engine);
-        for (auto f = fields.begin(); f != fields.end(); ++f) {
-            const int i = inputIndex(engine, f.key());
-            const QString path = enginePath + QLatin1Char('.') + f.key();
-            if (i < 0) {
-                ignored << path;
-                continue;
-            }
-            if (!f.value().isString())
-                wrongType(path, tr("a text such as \"0.85\""), f.value());
-            texts[i] = f.value().toString();
-        }
+        readTexts(engine, objectAt(enginePath, e.value()), enginePath, texts, ignored);
         design.setTexts(engine, texts);
+    }
+}
+
+// The optional list of kept points; an input left out takes its default text.
+void readReferences(const QJsonObject& top, Design& design, QStringList& ignored) {
+    const QJsonValue value = top.value(QLatin1String("keptPoints"));
+    if (value.isUndefined())
+        return;
+    if (!value.isArray())
+        wrongType(QStringLiteral("keptPoints"), tr("a list"), value);
+    const QJsonArray list = value.toArray();
+    const Design defaults = defaultDesign();
+    for (int k = 0; k < list.size(); ++k) {
+        const QString path = QStringLiteral("keptPoints[%1]").arg(k);
+        const QJsonObject point = objectAt(path, list[k]);
+        DesignReference r;
+        const QJsonValue name = point.value(QLatin1String("name"));
+        if (!name.isString())
+            wrongType(path + QStringLiteral(".name"), tr("a text"), name);
+        r.name = name.toString();
+        const QJsonValue engineName = point.value(QLatin1String("engine"));
+        if (!engineName.isString())
+            wrongType(path + QStringLiteral(".engine"), tr("a text naming an engine"), engineName);
+        const Engine& engine = engineAt(path + QStringLiteral(".engine"), engineName.toString());
+        r.engine = engineIndex(engine);
+        r.flags = readFlags(point, ignored, path + QStringLiteral(".flags"));
+        r.texts = defaults.texts(engine);
+        const QJsonValue inputs = point.value(QLatin1String("inputs"));
+        if (!inputs.isUndefined())
+            readTexts(engine, objectAt(path + QStringLiteral(".inputs"), inputs),
+                      path + QStringLiteral(".inputs"), r.texts, ignored);
+        noteUnknown(point, path, {"name", "engine", "flags", "inputs"}, ignored);
+        design.references << r;
     }
 }
 
@@ -187,9 +226,15 @@ void Design::setTexts(const Engine& engine, const QStringList& texts) {
         inputs[i] = texts;
 }
 
+bool operator==(const DesignReference& a, const DesignReference& b) {
+    return a.name == b.name && a.engine == b.engine && a.texts == b.texts &&
+           a.flags.subsonicInlet == b.flags.subsonicInlet &&
+           a.flags.convergingNozzle == b.flags.convergingNozzle;
+}
+
 bool sameInputs(const Design& a, const Design& b) {
     return a.inputs == b.inputs && a.flags.subsonicInlet == b.flags.subsonicInlet &&
-           a.flags.convergingNozzle == b.flags.convergingNozzle;
+           a.flags.convergingNozzle == b.flags.convergingNozzle && a.references == b.references;
 }
 
 Design defaultDesign() {
@@ -228,7 +273,31 @@ QByteArray designText(const Design& design) {
         }
         out += "\n        }";
     }
-    out += "\n    }\n}\n";
+    out += "\n    }";
+    // Only a design with kept points has the list, so others stay as they were.
+    QVector<DesignReference> references;
+    for (const DesignReference& r : design.references)
+        if (r.engine >= 0 && std::size_t(r.engine) < all.size())
+            references << r;
+    for (int k = 0; k < references.size(); ++k) {
+        const DesignReference& r = references[k];
+        const Engine& engine = *all[std::size_t(r.engine)];
+        out += k == 0 ? ",\n    \"keptPoints\": [\n" : ",\n";
+        out += "        {\n";
+        out += "            \"name\": " + jsonString(r.name) + ",\n";
+        out += "            \"engine\": " + jsonString(QLatin1String(engine.id)) + ",\n";
+        out += "            \"flags\": { \"subsonicInlet\": " + jsonBool(r.flags.subsonicInlet) +
+               ", \"convergingNozzle\": " + jsonBool(r.flags.convergingNozzle) + " },\n";
+        out += "            \"inputs\": {";
+        for (std::size_t i = 0; i < engine.inputs.size(); ++i)
+            out += QByteArray(i == 0 ? " " : ", ") +
+                   jsonString(QLatin1String(engine.inputs[i].stem)) + ": " +
+                   jsonString(r.texts.value(int(i)));
+        out += " }\n        }";
+        if (k + 1 == references.size())
+            out += "\n    ]";
+    }
+    out += "\n}\n";
     return out;
 }
 
@@ -258,7 +327,9 @@ bool readDesign(const QByteArray& text, Design* design, QStringList* ignored, QS
         read.tab = readTab(top);
         read.flags = readFlags(top, unknown);
         readInputs(top, read, unknown);
-        noteUnknown(top, QString(), {"format", "version", "tab", "flags", "inputs"}, unknown);
+        readReferences(top, read, unknown);
+        noteUnknown(top, QString(), {"format", "version", "tab", "flags", "inputs", "keptPoints"},
+                    unknown);
         *design = read;
         if (ignored)
             *ignored = unknown;

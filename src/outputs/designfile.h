@@ -33,17 +33,30 @@ constexpr const char designFormatName[] = "pyrmox-design";
 constexpr int designFormatVersion = 1;
 constexpr const char designSuffix[] = "pyrmox";
 
+// A point kept for comparison: a name, its engine, inputs as typed and flags.
+// In the file, an optional list after "inputs", left out when empty:
+//   "keptPoints": [ { "name": "cruise", "engine": "turbofan",
+//                     "flags": { ... }, "inputs": { "H": "11000", ... } }, ... ]
+struct DesignReference {
+    QString name;
+    int engine = 0;    // index in engines()
+    QStringList texts; // in the engine's input table's order
+    EngineFlags flags;
+};
+bool operator==(const DesignReference& a, const DesignReference& b);
+
 struct Design {
     QVector<QStringList> inputs; // per engine of engines(), in its input table's order
     EngineFlags flags;
-    int tab = 0; // index in engines()
+    int tab = 0;                         // index in engines()
+    QVector<DesignReference> references; // kept points, in the order kept
 
     // The texts of an engine of the registry (empty for any other).
     QStringList texts(const Engine& engine) const;
     void setTexts(const Engine& engine, const QStringList& texts);
 };
 
-// The same inputs and flags, whichever tab is on screen.
+// The same inputs, flags and kept points, whichever tab is on screen.
 bool sameInputs(const Design& a, const Design& b);
 
 // Every engine at its default texts, the default flags, the first tab.

@@ -1,0 +1,195 @@
+#include "gui/sensitivitywindow.h"
+
+#include "gui/savefiledialog.h"
+#include "gui/studytext.h"
+#include "gui/windowtr.h"
+#include "outputs/numbertext.h"
+#include "outputs/safefile.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableWidget>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <atomic>
+#include <cmath>
+
+// The worker's computation. The window reads `table` only after the thread
+// has finished; `cancel` and `done` are shared while it runs.
+struct SensitivityWindow::Job {
+    explicit Job(const Sensitivity& table)
+        : table(std::make_shared<Sensitivity>(table)) {}
+    std::shared_ptr<Sensitivity> table;
+    std::atomic<bool> cancel{false};
+    std::atomic<int> done{0};
+    bool complete = false;
+};
+
+SensitivityWindow::SensitivityWindow(const Engine& engine, const QList<double>& inputs,
+                                     EngineFlags flags, QWidget* parent)
+    : QWidget(parent, Qt::Window)
+    , job(std::make_shared<Job>(Sensitivity(engine, inputs, flags))) {
+    setObjectName(QStringLiteral("sensitivityWindow"));
+    setWindowTitle(windowTr("Sensitivity — %1").arg(QLatin1String(engine.title)));
+    auto* layout = new QVBoxLayout(this);
+    heading =
+        new QLabel(windowTr("Change of each result in % for +1 % of each input that is not 0 "
+                            "(central difference of ±0.5 %), at the inputs of the tab; the largest "
+                            "change of each result is marked."),
+                   this);
+    heading->setWordWrap(true);
+    layout->addWidget(heading);
+
+    auto* bar = new QHBoxLayout;
+    progress = new QProgressBar(this);
+    progress->setObjectName(QStringLiteral("sensitivityProgress"));
+    progress->setRange(0, job->table->runCount());
+    cancelButton = new QPushButton(windowTr("Cancel"), this);
+    cancelButton->setObjectName(QStringLiteral("sensitivityCancel"));
+    copyButton = new QPushButton(windowTr("Copy"), this);
+    copyButton->setObjectName(QStringLiteral("sensitivityCopy"));
+    copyButton->setToolTip(windowTr("Copies the table for a spreadsheet"));
+    exportButton = new QPushButton(windowTr("Export CSV..."), this);
+    exportButton->setObjectName(QStringLiteral("sensitivityExport"));
+    bar->addWidget(progress, 1);
+    bar->addWidget(cancelButton);
+    bar->addWidget(copyButton);
+    bar->addWidget(exportButton);
+    layout->addLayout(bar);
+
+    grid = new QTableWidget(this);
+    grid->setObjectName(QStringLiteral("sensitivityTable"));
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    layout->addWidget(grid, 1);
+
+    ticker = new QTimer(this);
+    ticker->setInterval(100);
+    connect(ticker, &QTimer::timeout, this, &SensitivityWindow::showProgress);
+    connect(cancelButton, &QPushButton::clicked, this, &SensitivityWindow::cancel);
+    connect(copyButton, &QPushButton::clicked, this, [this] {
+        if (done)
+            QApplication::clipboard()->setText(done->tabSeparated());
+    });
+    connect(exportButton, &QPushButton::clicked, this, &SensitivityWindow::askCsvFile);
+    // Room for a dozen columns, within the screen however it is scaled.
+    QSize size(900, 480);
+    if (const QScreen* shownOn = screen())
+        size = size.boundedTo(shownOn->availableGeometry().size() * 9 / 10);
+    resize(size);
+    start();
+}
+
+SensitivityWindow::~SensitivityWindow() {
+    cancel();
+    if (worker)
+        worker->wait();
+}
+
+void SensitivityWindow::start() {
+    copyButton->setEnabled(false);
+    exportButton->setEnabled(false);
+    std::shared_ptr<Job> running = job;
+    worker = QThread::create(
+        [running] { running->complete = running->table->compute(running->cancel, running->done); });
+    worker->setParent(this);
+    connect(worker, &QThread::finished, this, [this] {
+        worker->deleteLater();
+        worker = nullptr;
+        ticker->stop();
+        cancelButton->setEnabled(false);
+        if (job->complete) {
+            done = job->table;
+            showTable();
+        } else {
+            progress->setFormat(windowTr("Cancelled"));
+        }
+        emit finished();
+    });
+    ticker->start();
+    worker->start();
+}
+
+void SensitivityWindow::cancel() {
+    job->cancel = true;
+}
+
+void SensitivityWindow::showProgress() {
+    progress->setValue(job->done.load(std::memory_order_relaxed));
+}
+
+bool SensitivityWindow::exportCsv(const QString& fileName, QString* error) const {
+    if (!done) {
+        *error = windowTr("the table is not complete");
+        return false;
+    }
+    return writeFileSafely(fileName, QByteArray::fromStdString(done->csv()), error);
+}
+
+void SensitivityWindow::askCsvFile() {
+    const QString name = askSaveFile(this, windowTr("Export CSV"), QString(),
+                                     {{windowTr("CSV table (*.csv)"), QStringLiteral("csv")}});
+    if (name.isEmpty())
+        return;
+    QString reason;
+    if (!exportCsv(name, &reason))
+        QMessageBox::warning(
+            this, windowTr("Warning"),
+            windowTr("Cannot write the file %1:\n%2").arg(QDir::toNativeSeparators(name), reason));
+}
+
+void SensitivityWindow::showTable() {
+    progress->setValue(progress->maximum());
+    copyButton->setEnabled(true);
+    exportButton->setEnabled(true);
+    const Sensitivity& t = *done;
+    const Engine& engine = t.engine();
+    grid->setRowCount(t.inputs().size());
+    grid->setColumnCount(t.results().size());
+    for (int c = 0; c < t.results().size(); ++c) {
+        const ResultField& r = *t.results()[c];
+        auto* header = new QTableWidgetItem(symbolText(r.caption));
+        header->setToolTip(quantityName(r.caption, r.tooltip));
+        grid->setHorizontalHeaderItem(c, header);
+    }
+    QFont bold = grid->font();
+    bold.setBold(true);
+    const QColor marked(255, 226, 140);
+    for (int row = 0; row < t.inputs().size(); ++row) {
+        const InputField& f = engine.inputs[std::size_t(t.inputs()[row])];
+        auto* header = new QTableWidgetItem(symbolText(f.caption));
+        header->setToolTip(quantityName(f.caption, f.tooltip));
+        grid->setVerticalHeaderItem(row, header);
+        for (int c = 0; c < t.results().size(); ++c) {
+            const double v = t.percent(row, c);
+            auto* item = new QTableWidgetItem(std::isfinite(v) ? resultText(v, 'f', 3, 0)
+                                                               : QStringLiteral("–"));
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            grid->setItem(row, c, item);
+        }
+    }
+    // The largest magnitude of each column, and any equal to it.
+    for (int c = 0; c < t.results().size(); ++c) {
+        double largest = 0;
+        for (int row = 0; row < t.inputs().size(); ++row)
+            if (std::isfinite(t.percent(row, c)))
+                largest = std::max(largest, std::abs(t.percent(row, c)));
+        if (largest <= 1e-9) // nothing moves this result, but for rounding
+            continue;
+        for (int row = 0; row < t.inputs().size(); ++row)
+            if (std::abs(t.percent(row, c)) == largest) {
+                grid->item(row, c)->setBackground(marked);
+                grid->item(row, c)->setFont(bold);
+            }
+    }
+    grid->resizeColumnsToContents();
+}

@@ -1,0 +1,162 @@
+// The command line's sensitivity table: its JSON shape (inputs at 0 left out,
+// null where not finite), the same numbers as CSV and text, and the options
+// it cannot go with.
+#include "cli/cli.h"
+#include "cycle/inputs.h"
+#include "cycle/registry.h"
+#include "outputs/csvtable.h"
+#include "outputs/sensitivity.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+
+#include <cmath>
+#include <cstdio>
+
+class TestCliSensitivity : public QObject {
+    Q_OBJECT
+
+    struct Output {
+        int status;
+        QString out, err;
+    };
+
+    static QString readAll(std::FILE* file) {
+        std::rewind(file);
+        QByteArray bytes;
+        char chunk[4096];
+        for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
+            bytes.append(chunk, int(n));
+        std::fclose(file);
+        return QString::fromUtf8(bytes);
+    }
+
+    static Output cli(const QStringList& arguments) {
+        std::FILE* out = std::tmpfile();
+        std::FILE* err = std::tmpfile();
+        const int status = runCommandLine(arguments, out, err);
+        return {status, readAll(out), readAll(err)};
+    }
+
+private slots:
+    void jsonShape_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("nullEntry"); // INPUT/RESULT, or empty
+        QTest::newRow("turbojet, defaults") << QStringList{"turbojet"} << QString();
+        QTest::newRow("turbojet, nozzle without surplus pressure")
+            << QStringList{"turbojet", "--converging-diverging"} << "pik/deltaps";
+        QTest::newRow("turbofan in flight")
+            << QStringList{"turbofan", "H=11000", "Mp=0.8"} << QString();
+        QTest::newRow("turboprop, efficiency at 0")
+            << QStringList{"turboprop", "kpdr=0"} << QString();
+    }
+    void jsonShape() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, nullEntry);
+        const Output o = cli(arguments + QStringList{"--sensitivity", "--format", "json"});
+        QCOMPARE(o.status, 0);
+        QCOMPARE(o.out.count(QLatin1Char('\n')), 1);
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(o.out.toUtf8(), &error);
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        const QJsonObject top = doc.object();
+        QCOMPARE(top.keys(), (QStringList{"engine", "sensitivity"}));
+        const Engine& engine = *engineNamed(arguments[0]);
+        QCOMPARE(top[QStringLiteral("engine")].toString(), QLatin1String(engine.engineType));
+
+        // The same point through the core: its inputs as the command line
+        // reads them.
+        QList<double> inputs = defaultInputs(engine);
+        EngineFlags flags;
+        for (const QString& a : arguments.mid(1)) {
+            if (a == QLatin1String("--converging-diverging"))
+                flags.convergingNozzle = false;
+            else
+                inputs[inputIndex(engine, a.section(QLatin1Char('='), 0, 0))] =
+                    a.section(QLatin1Char('='), 1).toDouble();
+        }
+        Sensitivity table(engine, inputs, flags);
+        table.compute();
+
+        const QJsonObject rows = top[QStringLiteral("sensitivity")].toObject();
+        QStringList expectedInputs;
+        for (int i = 0; i < inputs.size(); ++i)
+            if (inputs[i] != 0)
+                expectedInputs << QLatin1String(engine.inputs[std::size_t(i)].stem);
+        QStringList gotInputs = rows.keys();
+        expectedInputs.sort();
+        gotInputs.sort();
+        QCOMPARE(gotInputs, expectedInputs);
+        int nulls = 0;
+        for (int row = 0; row < table.inputs().size(); ++row) {
+            const QString input =
+                QLatin1String(engine.inputs[std::size_t(table.inputs()[row])].stem);
+            const QJsonObject entries = rows[input].toObject();
+            QCOMPARE(entries.size(), resultColumns(engine).size());
+            for (int c = 0; c < table.results().size(); ++c) {
+                const QString result = QLatin1String(table.results()[c]->stem);
+                const QJsonValue v = entries[result];
+                const double expected = table.percent(row, c);
+                if (std::isfinite(expected)) {
+                    QVERIFY2(v.isDouble(), qPrintable(input + '/' + result));
+                    QCOMPARE(v.toDouble(), expected);
+                } else {
+                    QVERIFY2(v.isNull(), qPrintable(input + '/' + result));
+                    ++nulls;
+                }
+            }
+        }
+        if (!nullEntry.isEmpty()) {
+            const QStringList at = nullEntry.split(QLatin1Char('/'));
+            QVERIFY(rows[at[0]].toObject().contains(at[1]));
+            QVERIFY(rows[at[0]].toObject()[at[1]].isNull());
+            QVERIFY(nulls > 0);
+        }
+    }
+
+    // Text and CSV carry a row per non-zero input and a column per result.
+    void textAndCsv() {
+        const Output csv = cli({"turbojet", "--sensitivity", "--format=csv"});
+        QCOMPARE(csv.status, 0);
+        const QStringList lines = csv.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const Engine& engine = *engineNamed(QStringLiteral("turbojet"));
+        QCOMPARE(lines.size(), 1 + int(engine.inputs.size()) - 2); // H and Mp are 0
+        QVERIFY(lines[0].startsWith(QLatin1String("input,pn (Pa),")));
+        QVERIFY(lines[1].startsWith(QLatin1String("pik,")));
+
+        const Output text = cli({"turbojet", "--sensitivity"});
+        QCOMPARE(text.status, 0);
+        const QStringList rows = text.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(rows.size(), 2 + int(engine.inputs.size()) - 2);
+        QVERIFY(rows[1].startsWith(QLatin1String("input")));
+        QVERIFY(rows[1].contains(QLatin1String("Cud (kg/(N*h))")));
+        QVERIFY(rows[2].startsWith(QLatin1String("pik ")));
+    }
+
+    void refusals_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("sweep") << QStringList{"turbojet", "--sweep", "pik=4:8:3"} << "--sweep";
+        QTest::newRow("operate") << QStringList{"turbojet", "--operate", "H=1000"} << "--operate";
+        QTest::newRow("search") << QStringList{"turbojet", "--maximize", "Pud", "--vary", "pik"}
+                                << "a search";
+        QTest::newRow("report") << QStringList{"turbojet", "--report", "r.txt"} << "--report";
+        QTest::newRow("save-design")
+            << QStringList{"turbojet", "--save-design", "d.pyrmox"} << "--save-design";
+        QTest::newRow("stations") << QStringList{"turbojet", "--stations"} << "--stations";
+        QTest::newRow("strict") << QStringList{"turbojet", "--strict"} << "--strict";
+    }
+    void refusals() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, named);
+        const Output o = cli(arguments + QStringList{"--sensitivity"});
+        QCOMPARE(o.status, 2);
+        QVERIFY(o.out.isEmpty());
+        QVERIFY2(o.err.contains(QStringLiteral("--sensitivity cannot go with ") + named),
+                 qPrintable(o.err));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliSensitivity)
+#include "tst_clisensitivity.moc"
