@@ -170,7 +170,8 @@ void SensitivityWindow::showTable() {
         header->setToolTip(quantityName(f.caption, f.tooltip));
         grid->setVerticalHeaderItem(row, header);
         for (int c = 0; c < t.results().size(); ++c) {
-            const double v = t.percent(row, c);
+            // A change that rounds to zero shows as 0.000, whatever its sign.
+            const double v = std::abs(t.percent(row, c)) < 5e-4 ? 0.0 : t.percent(row, c);
             auto* item = new QTableWidgetItem(std::isfinite(v) ? resultText(v, 'f', 3, 0)
                                                                : QStringLiteral("–"));
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
