@@ -555,7 +555,8 @@ private slots:
         for (QAction* a : f.w.menuBar()->actions())
             menus << a->text();
         QCOMPARE(menus,
-                 (QStringList{"&File", "&Edit", "&Calculation", "&Tools", "&Help", "&About"}));
+                 (QStringList{"&File", "&Edit", "&View", "&Calculation", "&Tools", "&Help",
+                              "&About"}));
 
         auto* tabs = f.w.findChild<QTabWidget*>("jet_engine");
         tabs->setCurrentIndex(2);

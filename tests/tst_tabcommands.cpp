@@ -59,8 +59,8 @@ private slots:
         QStringList menus;
         for (QAction* a : w.menuBar()->actions())
             menus << a->menu()->objectName();
-        QCOMPARE(menus, (QStringList{"menuFile", "menuEdit", "menuCalculation", "menuTools",
-                                     "menuHelp", "menuAbout"}));
+        QCOMPARE(menus, (QStringList{"menuFile", "menuEdit", "menuView", "menuCalculation",
+                                     "menuTools", "menuHelp", "menuAbout"}));
         auto* edit = w.findChild<QMenu*>(QStringLiteral("menuEdit"));
         QCOMPARE(edit->title(), QStringLiteral("&Edit"));
         QCOMPARE(names(edit->actions()),

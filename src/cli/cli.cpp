@@ -5,6 +5,7 @@
 #include "cli/solve.h"
 #include "cli/table.h"
 #include "cli/writer.h"
+#include "cycle/inputs.h"
 #include "cycle/registry.h"
 #include "cycle/run.h"
 #include "outputs/designfile.h"
@@ -69,7 +70,12 @@ const char* const helpText =
     "                             bypass), total pressure p, temperature T and\n"
     "                             entropy s from the ambient state (0 there)\n"
     "  --strict                   warnings of the physical check count as errors\n"
+    "  --units si|us              inputs, results, units and ranges in SI (default) or\n"
+    "                             US customary units (ft, lbm, lbf, psia, °R, hp);\n"
+    "                             designs are read and saved in SI either way; not\n"
+    "                             with a search or --operate\n"
     "  --list ENGINE              list the inputs with defaults, units and ranges\n"
+    "                             (in the units of --units)\n"
     "  --help, --version\n"
     "\n"
     "Values out of their accepted ranges are reported on standard error and the\n"
@@ -143,7 +149,7 @@ int runCommandLine(const QStringList& arguments, std::FILE* out, std::FILE* err)
         writer << "pyrmox-cli " << PYRMOX_VERSION << '\n';
         return finish();
     case Action::list:
-        listInputs(*o.engine, writer);
+        listInputs(*o.engine, writer, o.units);
         return finish();
     case Action::run:
         break;
@@ -199,7 +205,10 @@ int runCommandLine(const QStringList& arguments, std::FILE* out, std::FILE* err)
         for (qint64 j = 0; j < inner.points && !writer.failed(); ++j) {
             if (o.sweeps.size() > 1)
                 inputs[inner.input] = inner.at(j);
-            RunOutcome outcome = runEngine(*o.engine, state, inputs, o.flags);
+            const QList<double> si = inputsToSi(*o.engine, inputs, o.units);
+            RunOutcome outcome = runEngine(*o.engine, state, si, o.flags);
+            if (o.units != UnitSystem::si)
+                outcome.messages = rangeMessages(*o.engine, si, o.units);
             for (const QString& m : outcome.messages)
                 if (!reported.contains(m)) {
                     reported.insert(m);
@@ -223,9 +232,10 @@ int runCommandLine(const QStringList& arguments, std::FILE* out, std::FILE* err)
     // The same report as the window's Save, of the last point run.
     QString reason;
     if (!o.reportFile.isEmpty() &&
-        !writeFileSafely(o.reportFile,
-                         (reportText(state, o.engine) + findingsReport(lastFindings)).toUtf8(),
-                         &reason))
+        !writeFileSafely(
+            o.reportFile,
+            (reportText(state, o.engine, o.units) + findingsReport(lastFindings)).toUtf8(),
+            &reason))
         return reportFailed(reason);
 
     // The design of the run: the inputs as typed, those a search found as it

@@ -5,6 +5,7 @@
 #include "cycle/registry.h"
 #include "outputs/csvtable.h"
 #include "outputs/designfile.h"
+#include "outputs/numbertext.h"
 #include "outputs/study.h"
 
 #include <QDir>
@@ -33,7 +34,8 @@ constexpr const char* optionNames[] = {"--help",
                                        "--converging-diverging",
                                        "--converging",
                                        "--stations",
-                                       "--strict"};
+                                       "--strict",
+                                       "--units"};
 
 int editDistance(const QString& a, const QString& b) {
     QVector<int> row(b.size() + 1);
@@ -141,8 +143,8 @@ Sweep parseSweep(const Engine& engine, const QString& text) {
 // other words (the engine, then NAME=VALUE) in order.
 struct Words {
     bool help = false, version = false;
-    QString list, format, report, design, saveDesign;
-    bool listGiven = false, formatGiven = false, reportGiven = false;
+    QString list, format, report, design, saveDesign, units;
+    bool listGiven = false, formatGiven = false, reportGiven = false, unitsGiven = false;
     bool designGiven = false, saveDesignGiven = false;
     QStringList sweeps;
     QStringList goals, vary, require; // a search: "--solve R=V", "--minimize R", ...
@@ -158,6 +160,8 @@ struct Words {
 QString valueNeeded(const QString& option) {
     if (option == QLatin1String("--format"))
         return QStringLiteral("text, csv or json");
+    if (option == QLatin1String("--units"))
+        return QStringLiteral("si or us");
     if (option == QLatin1String("--report") || option == QLatin1String("--design") ||
         option == QLatin1String("--save-design"))
         return QStringLiteral("a file name");
@@ -216,6 +220,10 @@ Words readWords(const QStringList& arguments) {
         }
         if (is("--list")) {
             w.list = value("--list", w.listGiven);
+            continue;
+        }
+        if (is("--units")) { // also with --list
+            w.units = value("--units", w.unitsGiven);
             continue;
         }
         w.others << a;
@@ -411,6 +419,8 @@ Options parseOptions(const QStringList& arguments) {
         o.action = w.help ? Action::help : Action::version;
         return o;
     }
+    if (w.unitsGiven && !unitSystemNamed(w.units, o.units))
+        throw Usage{QStringLiteral("unknown units '%1'; use si or us").arg(w.units)};
     if (w.listGiven) {
         if (!w.others.isEmpty())
             throw Usage{QStringLiteral("--list %1 takes nothing else; '%2' is left over")
@@ -454,10 +464,16 @@ Options parseOptions(const QStringList& arguments) {
     }
 
     // Inputs not given take the design's texts (or the tab's defaults); each
-    // is given once.
+    // is given once. Designs hold SI; the inputs are in the run's units, a
+    // converted value to the twelve digits a person would type.
     QStringList texts = o.design.texts(*o.engine);
-    for (const QString& text : texts)
-        o.inputs << inputNumber(text);
+    for (int i = 0; i < texts.size(); ++i) {
+        const Quantity quantity = o.engine->inputs[std::size_t(i)].quantity;
+        const double si = inputNumber(texts[i]);
+        o.inputs << (o.units == UnitSystem::si || quantity == Quantity::none
+                         ? si
+                         : inputNumber(inputText(toUnits(quantity, o.units, si))));
+    }
     QVector<QString> given(o.inputs.size());
     for (const QString& a : words) {
         const int eq = a.indexOf(QLatin1Char('='));
@@ -472,7 +488,10 @@ Options parseOptions(const QStringList& arguments) {
         if (!problem.isEmpty())
             throw Usage{QStringLiteral("%1: %2").arg(a, problem)};
         parseNumber(a.mid(eq + 1), o.inputs[i]);
-        texts[i] = a.mid(eq + 1).trimmed();
+        const Quantity quantity = o.engine->inputs[std::size_t(i)].quantity;
+        texts[i] = o.units == UnitSystem::si || quantity == Quantity::none
+                       ? a.mid(eq + 1).trimmed()
+                       : inputText(fromUnits(quantity, o.units, o.inputs[i]));
     }
     o.design.setTexts(*o.engine, texts);
     o.design.flags = o.flags;
@@ -489,6 +508,9 @@ Options parseOptions(const QStringList& arguments) {
     }
     if (o.sweeps.size() == 2 && o.sweeps[0].input == o.sweeps[1].input)
         throw Usage{QStringLiteral("the two sweeps vary the same input")};
+    if (o.units != UnitSystem::si && (!w.goals.isEmpty() || !w.operates.isEmpty()))
+        throw Usage{QStringLiteral("--solve, --minimize, --maximize and --operate work in SI "
+                                   "units only; leave out --units us")};
     parseSearch(o, w.goals, w.vary, w.require);
     parseOperate(o, w.operates);
     if (!o.saveDesignFile.isEmpty() && (!o.sweeps.isEmpty() || !o.operate.isEmpty()))

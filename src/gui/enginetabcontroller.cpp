@@ -6,14 +6,21 @@
 #include "gui/resultfield.h"
 #include "gui/runmarks.h"
 #include "gui/stationchart.h"
+#include "gui/ui_mainwindow.h"
+#include "gui/unitchoice.h"
 #include "gui/windowtr.h"
 #include "outputs/numbertext.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <qcustomplot.h>
 
+#include <QUndoStack>
+
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 EngineTabController::EngineTabController(const EngineTabWidgets& widgets, Calculate calculate,
@@ -64,7 +71,8 @@ void EngineTabController::showResults(const CalcState& s) {
     const Engine& e = engine();
     for (std::size_t i = 0; i < e.results.size(); ++i) {
         const ResultField& f = e.results[i];
-        showResult(w.results[int(i)], s.*(f.value), f.format, f.precision, f.maxLength);
+        showResult(w.results[int(i)], toUnits(f.quantity, shownUnits, s.*(f.value)), f.format,
+                   precisionInUnits(f.quantity, shownUnits, f.format, f.precision), f.maxLength);
     }
     QVector<QString> labels;
     QVector<double> pressures, temperatures;
@@ -74,7 +82,7 @@ void EngineTabController::showResults(const CalcState& s) {
         temperatures << s.*(station.temperature);
     }
     drawStationChart(w.chart, windowTr(w.layout->pressureName), windowTr(w.layout->temperatureName),
-                     labels, pressures, temperatures);
+                     labels, pressures, temperatures, shownUnits);
     if (w.chartPages)
         w.chartPages->showRun(s);
 }
@@ -90,7 +98,7 @@ void EngineTabController::clearResults() {
     for (const Station& station : e.stations)
         labels << windowTr(station.label);
     w.chart->clearGraphs();
-    labelStationChart(w.chart, labels);
+    labelStationChart(w.chart, labels, shownUnits);
     w.chart->replot();
 }
 
@@ -106,7 +114,7 @@ void EngineTabController::resetToDefaults() {
     QStringList defaults;
     for (const InputField& f : engine().inputs)
         defaults << windowTr(f.defaultText);
-    setInputTexts(defaults, windowTr("Reset to defaults"));
+    setSiInputTexts(defaults, windowTr("Reset to defaults"));
 }
 
 void EngineTabController::setInputTexts(const QStringList& texts, const QString& step) {
@@ -129,14 +137,79 @@ QList<double> EngineTabController::inputValues() const {
     QList<double> values;
     for (const QString& text : inputTexts())
         values << inputNumber(text);
-    return values;
+    return inputsToSi(engine(), values, shownUnits);
 }
 
 void EngineTabController::putBack(const QList<double>& inputs) {
     QStringList texts;
-    for (const double v : inputs)
+    for (const double v : inputsToUnits(engine(), inputs, shownUnits))
         texts << inputText(v);
     setInputTexts(texts, windowTr("Study point"));
+}
+
+QStringList EngineTabController::siInputTexts() const {
+    QStringList texts = inputTexts();
+    for (int i = 0; i < texts.size(); ++i)
+        texts[i] = convertedText(i, texts[i], shownUnits, UnitSystem::si);
+    return texts;
+}
+
+void EngineTabController::setSiInputTexts(const QStringList& texts, const QString& step) {
+    QStringList shown = texts;
+    switched.resize(w.inputs.size());
+    for (int i = 0; i < shown.size() && i < w.inputs.size(); ++i) {
+        switched[i] = {};
+        shown[i] = convertedText(i, texts[i], UnitSystem::si, shownUnits);
+        if (shown[i] != texts[i]) // switching back to SI gives the text as it was
+            switched[i] = qMakePair(shown[i], texts[i]);
+    }
+    setInputTexts(shown, step);
+}
+
+void EngineTabController::followUnits(const UnitChoice* choice) {
+    showUnits(shownUnits, choice->units());
+    connect(choice, &UnitChoice::changed, this,
+            [this](UnitSystem, UnitSystem to) { showUnits(shownUnits, to); });
+}
+
+QString EngineTabController::convertedText(int field, const QString& text, UnitSystem from,
+                                           UnitSystem to) const {
+    const Quantity quantity = std::size_t(field) < engine().inputs.size()
+                                  ? engine().inputs[std::size_t(field)].quantity
+                                  : Quantity::none;
+    double value = 0;
+    if (from == to || quantity == Quantity::none || !parseNumber(text, value))
+        return text; // not a number: kept as typed
+    if (field < switched.size() && !switched[field].first.isNull() && switched[field].first == text)
+        return switched[field].second; // unchanged since the switch
+    const double converted = fromUnits(quantity, from, value);
+    // The typed significant digits and two more, at least six: the value
+    // reads back to the precision typed.
+    int digits = 0;
+    for (const QChar c : text.section(QRegularExpression(QStringLiteral("[eE]")), 0, 0))
+        digits += c.isDigit() ? 1 : 0;
+    const double shown = toUnits(quantity, to, converted);
+    return QString::number(shown, 'g', std::max(6, digits + 2));
+}
+
+void EngineTabController::showUnits(UnitSystem from, UnitSystem to) {
+    showTabCaptions(w, to);
+    if (from != to) {
+        switched.resize(w.inputs.size());
+        for (int i = 0; i < w.inputs.size(); ++i) {
+            const QString before = w.inputs[i]->text();
+            const QString after = convertedText(i, before, from, to);
+            switched[i] =
+                after == before ? qMakePair(QString(), QString()) : qMakePair(after, before);
+            w.inputs[i]->setText(after);
+        }
+        inputHistory->stack()->clear();
+    }
+    shownUnits = to;
+    if (last)
+        showResults(last->state);
+    else
+        clearResults();
 }
 
 namespace {

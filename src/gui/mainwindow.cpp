@@ -1,5 +1,6 @@
 #include "gui/mainwindow.h"
 
+#include "cycle/inputs.h"
 #include "cycle/registry.h"
 #include "cycle/run.h"
 #include "gui/designcommands.h"
@@ -15,6 +16,7 @@
 #include "gui/studywindow.h"
 #include "gui/tabcommands.h"
 #include "gui/ui_mainwindow.h"
+#include "gui/unitchoice.h"
 #include "gui/windowprinter.h"
 #include "gui/windowtr.h"
 #include "models/enthalpy.h"
@@ -38,6 +40,7 @@ MainWindow::MainWindow(QWidget* parent)
     ui->setupUi(this);
 
     setGasConstants(state);
+    units = new UnitChoice(this);
 
     installValidators();
     createCalculators();
@@ -49,6 +52,11 @@ MainWindow::MainWindow(QWidget* parent)
     designCommands = new DesignCommands(this, ui->jet_engine, ui->menuFile, ui->actionExit);
     reportCommands = new ReportCommands(this, ui->menuFile, ui->actionExit,
                                         [this] { return designCommands->name(); });
+    units->addMenu(ui->menuBar);
+    connect(units, &UnitChoice::changed, check,
+            [this](UnitSystem, UnitSystem to) { check->setUnits(to); });
+    for (EngineTabController* tab : controllers)
+        tab->followUnits(units);
 }
 
 MainWindow::~MainWindow() = default;
@@ -162,6 +170,8 @@ TabRun MainWindow::calculate(const Engine& engine, const QStringList& texts) {
     emit sendList(QList<QString>(inputTexts));
     TabRun run;
     run.outcome = runEngine(engine, state, inputValues, flags(), *this);
+    if (units->units() != UnitSystem::si) // the messages as the input check gave them
+        run.outcome.messages = rangeMessages(engine, inputValues, units->units());
     run.state = state;
     run.texts = texts;
     run.inputs = inputValues;
