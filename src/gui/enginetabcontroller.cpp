@@ -6,6 +6,7 @@
 #include "gui/resultfield.h"
 #include "gui/runmarks.h"
 #include "gui/stationchart.h"
+#include "gui/tsplot.h"
 #include "gui/ui_mainwindow.h"
 #include "gui/unitchoice.h"
 #include "gui/windowtr.h"
@@ -71,8 +72,11 @@ void EngineTabController::showResults(const CalcState& s) {
     const Engine& e = engine();
     for (std::size_t i = 0; i < e.results.size(); ++i) {
         const ResultField& f = e.results[i];
+        // A field's maximum length is kept for SI; a US value (a larger number
+        // of a smaller unit, or more decimals) shows all its decimals.
         showResult(w.results[int(i)], toUnits(f.quantity, shownUnits, s.*(f.value)), f.format,
-                   precisionInUnits(f.quantity, shownUnits, f.format, f.precision), f.maxLength);
+                   precisionInUnits(f.quantity, shownUnits, f.format, f.precision),
+                   shownUnits == UnitSystem::si ? f.maxLength : 0);
     }
     QVector<QString> labels;
     QVector<double> pressures, temperatures;
@@ -206,6 +210,8 @@ void EngineTabController::showUnits(UnitSystem from, UnitSystem to) {
         inputHistory->stack()->clear();
     }
     shownUnits = to;
+    if (w.chartPages)
+        w.chartPages->tsPlot()->setUnits(to);
     if (last)
         showResults(last->state);
     else
