@@ -4,6 +4,7 @@
 #include "gui/designcommands.h"
 #include "gui/enginetabcontroller.h"
 #include "gui/reportfilecommands.h"
+#include "gui/studywindow.h"
 #include "gui/tsplot.h"
 #include "gui/unitchoice.h"
 #include "outputs/designfile.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QSettings>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <qcustomplot.h>
@@ -213,6 +215,42 @@ private slots:
                  qPrintable(us));
         choose(w, "actionUnitsSi");
         QCOMPARE(QString::fromUtf8(tabReport(*c)), si);
+    }
+
+    // A study opened in US units reads in them and follows a switch; its
+    // ranges typed in US units study the same points.
+    void studyFollows() {
+        WindowFixture f;
+        choose(f.w, "actionUnitsUs");
+        f.w.findChild<QAction*>(QStringLiteral("actionParametric_study"))->trigger();
+        auto* study = f.w.findChild<StudyWindow*>();
+        QVERIFY(study);
+        QTRY_VERIFY_WITH_TIMEOUT(!study->isComputing(), 60000);
+        QCOMPARE(study->units(), UnitSystem::us);
+        const StudyAxis tg = study->results()->spec().axes[1];
+        QCOMPARE(tg.input, 3);
+        auto* from = study->findChild<QLineEdit*>(QStringLiteral("from2"));
+        QVERIFY(std::abs(from->text().toDouble() - 1.8 * tg.from) < 1e-6);
+        const QAbstractItemModel* table = study->findChild<QTableView*>("table")->model();
+        QVERIFY(table->headerData(3, Qt::Horizontal).toString().endsWith(QStringLiteral("°R")));
+        QVERIFY(std::abs(table->index(0, 3).data().toDouble() - 1.8 * tg.from) < 1e-6);
+
+        study->compute();
+        QTRY_VERIFY_WITH_TIMEOUT(!study->isComputing(), 60000);
+        QVERIFY(std::abs(study->results()->spec().axes[1].from - tg.from) < 1e-6);
+
+        QTemporaryDir dir;
+        const QString csv = dir.filePath(QStringLiteral("study.csv"));
+        QVERIFY(study->exportCsv(csv));
+        QFile file(csv);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(file.readLine()).contains(QStringLiteral("Tg (°R),Gv (lbm/s)")));
+
+        choose(f.w, "actionUnitsSi");
+        QCOMPARE(study->units(), UnitSystem::si);
+        QVERIFY(table->headerData(3, Qt::Horizontal).toString().endsWith(QStringLiteral(", K")));
+        QVERIFY(std::abs(from->text().toDouble() - tg.from) < 1e-6);
+        study->close();
     }
 
     // The choice is kept in the settings and taken at the next start.

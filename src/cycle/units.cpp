@@ -139,6 +139,15 @@ QString rangeMessageInUnits(const InputField& field, UnitSystem units) {
     return QString(message).replace(m.capturedStart(), m.capturedLength(), rewritten);
 }
 
+QString messageInUnits(const Engine& engine, const QString& message, UnitSystem units) {
+    if (units == UnitSystem::si)
+        return message;
+    for (const InputField& f : engine.inputs)
+        if (message == QCoreApplication::translate("MainWindow", f.range.message))
+            return rangeMessageInUnits(f, units);
+    return message;
+}
+
 QList<double> inputsToSi(const Engine& engine, const QList<double>& values, UnitSystem units) {
     QList<double> si = values;
     for (int i = 0; i < si.size() && std::size_t(i) < engine.inputs.size(); ++i)

@@ -69,6 +69,10 @@ InputRange rangeInUnits(const InputRange& range, Quantity quantity, UnitSystem u
 // the unit of the system: "(0 < H, ft < 82021)" for "(0 < H < 25000)".
 QString rangeMessageInUnits(const InputField& field, UnitSystem units);
 
+// A message of an input out of range as rangeMessages wrote it in SI, in the
+// system's units; any other text as it stands.
+QString messageInUnits(const Engine& engine, const QString& message, UnitSystem units);
+
 // The inputs of an engine (in table order) between the system and SI.
 QList<double> inputsToSi(const Engine& engine, const QList<double>& values, UnitSystem units);
 QList<double> inputsToUnits(const Engine& engine, const QList<double>& si, UnitSystem units);

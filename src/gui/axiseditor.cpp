@@ -1,5 +1,6 @@
 #include "gui/axiseditor.h"
 
+#include "cycle/inputs.h"
 #include "gui/numbervalidator.h"
 #include "gui/studytext.h"
 #include "outputs/numbertext.h"
@@ -70,9 +71,33 @@ void AxisEditor::setAxis(int input, double from, double to, int steps) {
     if (from == to)
         a = defaultAxis(engine, input, base.value(input), steps);
     inputBox->setCurrentIndex(input);
-    fromEdit->setText(numberText(a.from));
-    toEdit->setText(numberText(a.to));
+    const Quantity quantity = engine.inputs[std::size_t(input)].quantity;
+    const auto shown = [&](double si) {
+        return units == UnitSystem::si || quantity == Quantity::none
+                   ? numberText(si)
+                   : inputText(toUnits(quantity, units, si));
+    };
+    fromEdit->setText(shown(a.from));
+    toEdit->setText(shown(a.to));
     stepBox->setValue(a.steps);
+}
+
+void AxisEditor::setUnits(UnitSystem newUnits) {
+    if (newUnits == units)
+        return;
+    for (std::size_t i = 0; i < engine.inputs.size(); ++i) {
+        const InputField& f = engine.inputs[i];
+        inputBox->setItemText(int(i), quantityName(f.caption, f.tooltip, f.quantity, newUnits));
+    }
+    // A range that holds two numbers is shown anew; anything else as typed.
+    const Quantity quantity = engine.inputs[std::size_t(input())].quantity;
+    for (QLineEdit* edit : {fromEdit, toEdit}) {
+        double value = 0;
+        if (quantity != Quantity::none && parseNumber(edit->text(), value))
+            edit->setText(
+                inputText(toUnits(quantity, newUnits, fromUnits(quantity, units, value))));
+    }
+    units = newUnits;
 }
 
 void AxisEditor::setBase(const QList<double>& newBase) {

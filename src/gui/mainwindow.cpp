@@ -381,6 +381,9 @@ void MainWindow::openStudy() {
     const Engine* engine = &tab->engine();
     auto* study = new StudyWindow(*engine, tab->inputValues(), flags(), this);
     study->setAttribute(Qt::WA_DeleteOnClose);
+    study->setUnits(units->units());
+    connect(units, &UnitChoice::changed, study,
+            [study](UnitSystem, UnitSystem to) { study->setUnits(to); });
     connect(study, &StudyWindow::putBack, this,
             [this, engine](const QList<double>& inputs, bool subsonic, bool converging) {
                 putBackPoint(*engine, inputs, {subsonic, converging});

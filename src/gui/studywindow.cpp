@@ -285,6 +285,31 @@ void StudyWindow::setBase(const QList<double>& newBase, EngineFlags newFlags) {
     compute();
 }
 
+void StudyWindow::setUnits(UnitSystem units) {
+    shownUnits = units;
+    for (AxisEditor* axis : axes)
+        axis->setUnits(units);
+    model->setUnits(units);
+    plot->setUnits(units);
+    overlay->setUnits(units);
+    if (!shown)
+        return;
+    showRangeReport();
+    const int x = xBox->currentIndex(), y = yBox->currentIndex();
+    fillQuantityBoxes();
+    xBox->setCurrentIndex(x);
+    yBox->setCurrentIndex(y);
+    drawPlot();
+    showPoint();
+}
+
+void StudyWindow::showRangeReport() {
+    const QStringList report = shown->rangeReport(shownUnits);
+    rangeReport->setText(tr("Out of the accepted ranges (computed as given):") +
+                         QStringLiteral("\n• ") + report.join(QStringLiteral("\n• ")));
+    rangeReport->setVisible(!report.isEmpty());
+}
+
 void StudyWindow::setAxis(int axis, int input, double from, double to, int steps) {
     axes[axis]->setAxis(input, from, to, steps);
 }
@@ -313,6 +338,9 @@ void StudyWindow::compute() {
                                 .arg(symbolText(studied.inputs[std::size_t(axis.input)].caption)));
             return;
         }
+        const Quantity quantity = studied.inputs[std::size_t(axis.input)].quantity;
+        axis.from = fromUnits(quantity, shownUnits, axis.from);
+        axis.to = fromUnits(quantity, shownUnits, axis.to);
         spec.axes << axis;
     }
     if (count == 2 && spec.axes[0].input == spec.axes[1].input) {
@@ -363,10 +391,7 @@ void StudyWindow::showResults(std::shared_ptr<const StudyResults> results, qint6
                 tr("%1 of the %n points have no physical meaning.", nullptr, shown->pointCount())
                     .arg(errors);
     status->setText(done);
-    const QStringList report = shown->rangeReport();
-    rangeReport->setText(tr("Out of the accepted ranges (computed as given):") +
-                         QStringLiteral("\n• ") + report.join(QStringLiteral("\n• ")));
-    rangeReport->setVisible(!report.isEmpty());
+    showRangeReport();
     fillQuantityBoxes();
     drawPlot();
     showPoint();
@@ -428,19 +453,20 @@ void StudyWindow::showPoint() {
                                  : QString());
         return;
     }
-    pointView->setHtml(pointHtml(*shown, selected));
+    pointView->setHtml(pointHtml(*shown, selected, shownUnits));
 }
 
 bool StudyWindow::addSelectedToTs() {
     return shown && selected >= 0 &&
-           overlay->addPoint(shown->spec().inputsAt(selected), pointName(*shown, selected));
+           overlay->addPoint(shown->spec().inputsAt(selected),
+                             pointName(*shown, selected, shownUnits));
 }
 
 bool StudyWindow::exportCsv(const QString& fileName) {
     if (!shown)
         return false;
     SafeFile file(fileName);
-    if (file.open() && shown->writeCsv(file.device()) && file.commit())
+    if (file.open() && shown->writeCsv(file.device(), shownUnits) && file.commit())
         return true;
     warnNotWritten(fileName, file.errorString());
     return false;
@@ -452,7 +478,8 @@ void StudyWindow::copyTable() {
     std::shared_ptr<const StudyResults> table = shown;
     copyButton->setText(tr("Copying..."));
     copyButton->setEnabled(false);
-    copier->start([table] { return table->tabSeparated(); });
+    const UnitSystem units = shownUnits;
+    copier->start([table, units] { return table->tabSeparated(units); });
 }
 
 bool StudyWindow::isCopying() const {
