@@ -11,6 +11,7 @@
 #include "testsupport.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QSettings>
@@ -235,6 +236,12 @@ private slots:
         QVERIFY(table->headerData(3, Qt::Horizontal).toString().endsWith(QStringLiteral("°R")));
         QVERIFY(std::abs(table->index(0, 3).data().toDouble() - 1.8 * tg.from) < 1e-6);
 
+        // The plot's choices name the units of its axes.
+        const auto* y = study->findChild<QComboBox*>(QStringLiteral("yQuantity"));
+        QVERIFY2(y->currentText().endsWith(QStringLiteral("lbf*s/lbm")),
+                 qPrintable(y->currentText()));
+        QCOMPARE(study->plotWidget()->yAxis->label(), y->currentText());
+
         study->compute();
         QTRY_VERIFY_WITH_TIMEOUT(!study->isComputing(), 60000);
         QVERIFY(std::abs(study->results()->spec().axes[1].from - tg.from) < 1e-6);
@@ -248,6 +255,7 @@ private slots:
 
         choose(f.w, "actionUnitsSi");
         QCOMPARE(study->units(), UnitSystem::si);
+        QVERIFY(y->currentText().endsWith(QStringLiteral("N*s/kg")));
         QVERIFY(table->headerData(3, Qt::Horizontal).toString().endsWith(QStringLiteral(", K")));
         QVERIFY(std::abs(from->text().toDouble() - tg.from) < 1e-6);
         study->close();

@@ -406,7 +406,7 @@ void StudyWindow::fillQuantityBoxes() {
     for (QComboBox* box : {xBox, yBox}) {
         box->clear();
         for (int q = 0; q < count; ++q) {
-            box->addItem(quantityLabel(*shown, q), q);
+            box->addItem(quantityLabel(*shown, q, shownUnits), q);
             box->setItemData(q, quantityToolTip(*shown, q), Qt::ToolTipRole);
         }
     }
