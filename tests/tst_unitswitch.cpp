@@ -203,6 +203,24 @@ private slots:
         QCOMPARE(tg->text(), QStringLiteral("2520"));
     }
 
+    // A switch is no edit: a design open stays unmodified both ways, and a
+    // typed change made in US units still counts.
+    void switchIsNoEdit() {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("plain.pyrmox"));
+        QVERIFY(saveDesign(file, defaultDesign(), nullptr));
+        const MainWindow w;
+        QVERIFY(w.designs()->open(file));
+        QVERIFY(!w.designs()->isModified());
+        choose(w, "actionUnitsUs");
+        QVERIFY(!w.designs()->isModified());
+        choose(w, "actionUnitsSi");
+        QVERIFY(!w.designs()->isModified());
+        choose(w, "actionUnitsUs");
+        input(w, "turbojet", "Tg")->setText(QStringLiteral("2700"));
+        QVERIFY(w.designs()->isModified());
+    }
+
     // The report file in US units carries them; in SI it is as always.
     void report() {
         const MainWindow w;

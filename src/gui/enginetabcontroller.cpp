@@ -198,18 +198,24 @@ QString EngineTabController::convertedText(int field, const QString& text, UnitS
 
 void EngineTabController::showUnits(UnitSystem from, UnitSystem to) {
     showTabCaptions(w, to);
+    // The units change before the texts do, and every text is worked out
+    // first: whoever reads the fields as they change (the design's edited
+    // mark) reads them in the units they are being written in.
+    shownUnits = to;
     if (from != to) {
-        switched.resize(w.inputs.size());
+        QStringList texts;
+        QVector<QPair<QString, QString>> written(w.inputs.size());
         for (int i = 0; i < w.inputs.size(); ++i) {
             const QString before = w.inputs[i]->text();
-            const QString after = convertedText(i, before, from, to);
-            switched[i] =
-                after == before ? qMakePair(QString(), QString()) : qMakePair(after, before);
-            w.inputs[i]->setText(after);
+            texts << convertedText(i, before, from, to);
+            if (texts[i] != before)
+                written[i] = qMakePair(texts[i], before);
         }
+        switched = written;
+        for (int i = 0; i < w.inputs.size(); ++i)
+            w.inputs[i]->setText(texts[i]);
         inputHistory->stack()->clear();
     }
-    shownUnits = to;
     if (w.chartPages)
         w.chartPages->tsPlot()->setUnits(to);
     if (last)
