@@ -193,11 +193,31 @@ private slots:
         QCOMPARE(back["inputs"].toObject()["Tg"].toDouble(), 2700.0);
     }
 
-    // Searches and off-design stay in SI and say so; a bad system is refused.
+    // A goal seek in US units: the target, the range varied and the limit
+    // typed in them find the SI search's answer, written in US units.
+    void searchInUs() {
+        const double lbf = 4.4482216152605, lbm = 0.45359237;
+        const QJsonObject si = json({"turbojet", "--solve", "P=" + text(10000 * lbf), "--vary",
+                                     "Gv=10:200", "--require", "Tt<=1300"});
+        const QJsonObject us =
+            json({"turbojet", "--units", "us", "--solve", "P=10000", "--vary",
+                  "Gv=" + text(10 / lbm) + ":" + text(200 / lbm), "--require", "Tt<=2340"});
+        QCOMPARE(us["solution"].toObject()["status"].toString(), QStringLiteral("converged"));
+        const double gv = si["inputs"].toObject()["Gv"].toDouble();
+        QVERIFY(std::abs(us["inputs"].toObject()["Gv"].toDouble() * lbm - gv) < 1e-6 * gv);
+        QVERIFY(std::abs(us["results"].toObject()["P"].toDouble() - 10000) < 1e-3);
+
+        const Output text = cli({"turbojet", "--units", "us", "--solve", "P=10000", "--vary", "Gv",
+                                 "--require", "Tt<=2340"});
+        QCOMPARE(text.status, 0);
+        QVERIFY2(text.out.contains(" lbf (target 10000)") &&
+                     text.out.contains("Tt <= 2340 °R: Tt = 2128.7"),
+                 qPrintable(text.out));
+    }
+
+    // Off-design stays in SI and says so; a bad system is refused.
     void refused_data() {
         QTest::addColumn<QStringList>("arguments");
-        QTest::newRow("solve") << QStringList{"turbojet", "--units", "us", "--solve",
-                                              "P=10000",  "--vary",  "Gv"};
         QTest::newRow("operate") << QStringList{"turbojet", "--units", "us", "--operate", "H=3000"};
         QTest::newRow("unknown system") << QStringList{"turbojet", "--units", "imperial"};
         QTest::newRow("twice") << QStringList{"turbojet", "--units", "us", "--units", "si"};

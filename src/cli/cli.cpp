@@ -73,7 +73,7 @@ const char* const helpText =
     "  --units si|us              inputs, results, units and ranges in SI (default) or\n"
     "                             US customary units (ft, lbm, lbf, psia, °R, hp);\n"
     "                             designs are read and saved in SI either way; not\n"
-    "                             with a search or --operate\n"
+    "                             with --operate\n"
     "  --list ENGINE              list the inputs with defaults, units and ranges\n"
     "                             (in the units of --units)\n"
     "  --help, --version\n"
@@ -183,7 +183,7 @@ int runCommandLine(const QStringList& arguments, std::FILE* out, std::FILE* err)
         answer = solve(o.search);
         if (!answer->converged())
             return fail(answer->reason, 3);
-        inputs = answer->inputs;
+        inputs = inputsToUnits(*o.engine, answer->inputs, o.units);
     }
 
     CalcState state;
@@ -245,7 +245,7 @@ int runCommandLine(const QStringList& arguments, std::FILE* out, std::FILE* err)
         if (answer) {
             QStringList texts = design.texts(*o.engine);
             for (const SolveVariable& v : o.search.vary)
-                texts[v.input] = inputText(inputs[v.input]);
+                texts[v.input] = inputText(answer->inputs[v.input]); // SI
             design.setTexts(*o.engine, texts);
         }
         if (!saveDesign(o.saveDesignFile, design, &reason))

@@ -320,7 +320,8 @@ void parseSearch(Options& o, const QStringList& goals, const QStringList& vary,
             throw Usage{QStringLiteral("--solve %1: expected RESULT=VALUE").arg(goal)};
         s.kind = SolveKind::goal;
         s.result = resultArgument(engine, goal.left(eq));
-        s.target = numberArgument(goal.mid(eq + 1), QStringLiteral("--solve"));
+        s.target = fromUnits(engine.results[std::size_t(s.result)].quantity, o.units,
+                             numberArgument(goal.mid(eq + 1), QStringLiteral("--solve")));
     } else {
         s.kind = goals[0].startsWith(QLatin1String("--minimize")) ? SolveKind::minimum
                                                                   : SolveKind::maximum;
@@ -340,8 +341,11 @@ void parseSearch(Options& o, const QStringList& goals, const QStringList& vary,
             const QStringList ends = v.mid(eq + 1).split(QLatin1Char(':'));
             if (ends.size() != 2)
                 throw Usage{QStringLiteral("--vary %1: expected INPUT or INPUT=FROM:TO").arg(v)};
-            variable.from = numberArgument(ends[0], QStringLiteral("--vary"));
-            variable.to = numberArgument(ends[1], QStringLiteral("--vary"));
+            // In the run's units, searched in SI.
+            variable.from = fromUnits(field.quantity, o.units,
+                                      numberArgument(ends[0], QStringLiteral("--vary")));
+            variable.to = fromUnits(field.quantity, o.units,
+                                    numberArgument(ends[1], QStringLiteral("--vary")));
         }
         s.vary << variable;
     }
@@ -352,12 +356,14 @@ void parseSearch(Options& o, const QStringList& goals, const QStringList& vary,
         if (at <= 0 || (atMost && r.contains(QLatin1String(">="))))
             throw Usage{
                 QStringLiteral("--require %1: expected RESULT<=VALUE or RESULT>=VALUE").arg(r)};
+        const int result = resultArgument(engine, r.left(at));
         s.constraints << SolveConstraint{
-            resultArgument(engine, r.left(at)), atMost,
-            numberArgument(r.mid(at + 2), QStringLiteral("--require"))};
+            result, atMost,
+            fromUnits(engine.results[std::size_t(result)].quantity, o.units,
+                      numberArgument(r.mid(at + 2), QStringLiteral("--require")))};
     }
     s.engine = o.engine;
-    s.base = o.inputs;
+    s.base = inputsToSi(engine, o.inputs, o.units);
     s.flags = o.flags;
     const QStringList problems = solveSpecProblems(s);
     if (!problems.isEmpty())
@@ -508,9 +514,8 @@ Options parseOptions(const QStringList& arguments) {
     }
     if (o.sweeps.size() == 2 && o.sweeps[0].input == o.sweeps[1].input)
         throw Usage{QStringLiteral("the two sweeps vary the same input")};
-    if (o.units != UnitSystem::si && (!w.goals.isEmpty() || !w.operates.isEmpty()))
-        throw Usage{QStringLiteral("--solve, --minimize, --maximize and --operate work in SI "
-                                   "units only; leave out --units us")};
+    if (o.units != UnitSystem::si && !w.operates.isEmpty())
+        throw Usage{QStringLiteral("--operate works in SI units only; leave out --units us")};
     parseSearch(o, w.goals, w.vary, w.require);
     parseOperate(o, w.operates);
     if (!o.saveDesignFile.isEmpty() && (!o.sweeps.isEmpty() || !o.operate.isEmpty()))
