@@ -4,6 +4,7 @@
 #include "gui/designcommands.h"
 #include "gui/enginetabcontroller.h"
 #include "gui/reportfilecommands.h"
+#include "gui/solvewindow.h"
 #include "gui/studywindow.h"
 #include "gui/tsplot.h"
 #include "gui/unitchoice.h"
@@ -15,8 +16,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QtTest>
 #include <qcustomplot.h>
 
@@ -40,6 +44,12 @@ class TestUnitSwitch : public QObject {
             if (qstrcmp(e.results[i].stem, stem) == 0)
                 return tab(w, id)->widgets().results.at(int(i));
         qFatal("no result %s", stem);
+    }
+    static int resultIndex(const Engine& e, const char* stem) {
+        for (std::size_t i = 0; i < e.results.size(); ++i)
+            if (qstrcmp(e.results[i].stem, stem) == 0)
+                return int(i);
+        return -1;
     }
     static void choose(const MainWindow& w, const char* action) {
         w.findChild<QAction*>(QLatin1String(action))->trigger();
@@ -277,6 +287,49 @@ private slots:
         QVERIFY(table->headerData(3, Qt::Horizontal).toString().endsWith(QStringLiteral(", K")));
         QVERIFY(std::abs(from->text().toDouble() - tg.from) < 1e-6);
         study->close();
+    }
+
+    // Solve opened in US units: the target, ranges and limits read and typed
+    // in them ask the SI question; its answer applied to the tab reads in them.
+    void solveInUs() {
+        WindowFixture f;
+        choose(f.w, "actionUnitsUs");
+        f.w.findChild<QAction*>(QStringLiteral("actionSolve"))->trigger();
+        auto* window = f.w.findChild<SolveWindow*>();
+        QVERIFY(window);
+        const Engine& turbojet = engineOf("turbojet");
+        const int gv = inputIndex(turbojet, "Gv");
+        QVERIFY(window->findChild<QComboBox*>(QStringLiteral("result"))
+                    ->currentText()
+                    .endsWith(QStringLiteral(", lbf")));
+        // Three digits of the thrust in lbf, and the air flow's range in lbm/s.
+        const QString target = window->findChild<QLineEdit*>(QStringLiteral("target"))->text();
+        QCOMPARE(QString::number(target.toDouble(), 'g', 3).toDouble(), target.toDouble());
+        auto* inputs = window->findChild<QTableWidget*>(QStringLiteral("inputs"));
+        QCOMPARE(inputs->item(gv, 1)->text(), QStringLiteral("220.462")); // as the field shows it
+
+        window->setTarget(10000 * 4.4482216152605);
+        QCOMPARE(window->findChild<QLineEdit*>(QStringLiteral("target"))->text(),
+                 QStringLiteral("10000"));
+        window->addLimit(resultIndex(turbojet, "Tt"), true, 1300);
+        SolveSpec spec;
+        const QStringList problems = window->question(spec);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+        QVERIFY(std::abs(spec.target - 44482.216152605) < 1e-6);
+        QVERIFY(std::abs(spec.constraints[0].limit - 1300) < 1e-9);
+        QVERIFY(std::abs(spec.base[gv] - 220.462 * 0.45359237) < 1e-9);
+
+        QSignalSpy finished(window, &SolveWindow::finished);
+        window->solve();
+        QVERIFY(finished.wait(60000));
+        QVERIFY(window->answer() && window->answer()->converged());
+        const QString answer = window->findChild<QTextBrowser*>("answer")->toPlainText();
+        QVERIFY2(answer.contains(QStringLiteral("lbm/s")) && answer.contains(QStringLiteral("°R")),
+                 qPrintable(answer));
+        window->findChild<QPushButton*>(QStringLiteral("apply"))->click();
+        tab(f.w, "turbojet")->run();
+        QVERIFY(std::abs(f.w.state.P - 44482.216152605) < 1e-6 * 44482.216152605);
+        window->close();
     }
 
     // The choice is kept in the settings and taken at the next start.

@@ -399,7 +399,7 @@ void MainWindow::openStudy() {
 void MainWindow::openSolve() {
     const EngineTabController* tab = currentTab();
     const Engine* engine = &tab->engine();
-    auto* window = new SolveWindow(*engine, tab->inputValues(), flags(), this);
+    auto* window = new SolveWindow(*engine, tab->inputValues(), flags(), this, units->units());
     window->setAttribute(Qt::WA_DeleteOnClose);
     connect(window, &SolveWindow::applied, this,
             [this, engine](const QList<double>& inputs, bool subsonic, bool converging) {
