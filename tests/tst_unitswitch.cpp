@@ -274,6 +274,19 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!study->isComputing(), 60000);
         QVERIFY(std::abs(study->results()->spec().axes[1].from - tg.from) < 1e-6);
 
+        // A range up to an accepted bound, shown in ft, studies up to the
+        // bound itself, not a rounding past it.
+        study->setAxis(0, 0, 0, 25000, 3);
+        QCOMPARE(study->findChild<QLineEdit*>(QStringLiteral("to1"))->text(),
+                 QStringLiteral("82020.9973753"));
+        study->compute();
+        QTRY_VERIFY_WITH_TIMEOUT(!study->isComputing(), 60000);
+        QVERIFY(study->results()->spec().axes[0].to == 25000.0); // exactly, not fuzzily
+        QVERIFY(study->results()->rangeReport().isEmpty());
+        study->setAxis(0, 2, 0, 0, 21);
+        study->compute();
+        QTRY_VERIFY_WITH_TIMEOUT(!study->isComputing(), 60000);
+
         QTemporaryDir dir;
         const QString csv = dir.filePath(QStringLiteral("study.csv"));
         QVERIFY(study->exportCsv(csv));

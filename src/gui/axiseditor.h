@@ -38,6 +38,9 @@ public:
     int input() const;
     QString fromText() const;
     QString toText() const;
+    // The range in SI: a value the editor wrote reads back as the SI value it
+    // came from while its text and input stay; false where a text is no number.
+    bool range(double& from, double& to) const;
     int steps() const;
 
 signals:
@@ -45,6 +48,9 @@ signals:
     void computeRequested();
 
 private:
+    void show(QLineEdit* edit, double si);
+    bool read(const QLineEdit* edit, double& si) const;
+
     const Engine& engine;
     QList<double> base;
     UnitSystem units = UnitSystem::si;

@@ -414,7 +414,8 @@ QStringList SolveWindow::question(SolveSpec& spec) const {
     spec.result = resultBox->currentData().toInt();
     if (spec.kind == SolveKind::goal && !parseNumber(targetEdit->text(), spec.target))
         problems << tr("The target is not a number.");
-    spec.target = targetEdit->property("siText").toString() == targetEdit->text() &&
+    spec.target = targetEdit->property("si").isValid() &&
+                          targetEdit->property("siText").toString() == targetEdit->text() &&
                           targetEdit->property("siResult").toInt() == spec.result
                       ? targetEdit->property("si").toDouble()
                       : resultInSi(spec.result, spec.target);

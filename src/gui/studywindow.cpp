@@ -332,15 +332,11 @@ void StudyWindow::compute() {
     const int count = axes[1]->isOn() ? 2 : 1;
     for (int a = 0; a < count; ++a) {
         StudyAxis axis{axes[a]->input(), 0, 0, axes[a]->steps()};
-        if (!parseNumber(axes[a]->fromText(), axis.from) ||
-            !parseNumber(axes[a]->toText(), axis.to)) {
+        if (!axes[a]->range(axis.from, axis.to)) {
             status->setText(tr("The range of %1 needs two numbers.")
                                 .arg(symbolText(studied.inputs[std::size_t(axis.input)].caption)));
             return;
         }
-        const Quantity quantity = studied.inputs[std::size_t(axis.input)].quantity;
-        axis.from = fromUnits(quantity, shownUnits, axis.from);
-        axis.to = fromUnits(quantity, shownUnits, axis.to);
         spec.axes << axis;
     }
     if (count == 2 && spec.axes[0].input == spec.axes[1].input) {
