@@ -95,6 +95,15 @@ private slots:
         QTest::newRow("air flow") << "Gv"
                                   << "100"
                                   << "220.462";
+        QTest::newRow("upper bound stays inside") << "H"
+                                                  << "25000"
+                                                  << "82020.997";
+        QTest::newRow("lower bound stays inside") << "Gv"
+                                                  << "1"
+                                                  << "2.204623";
+        QTest::newRow("outside keeps its digits") << "Tg"
+                                                  << "3001"
+                                                  << "5401.8";
         QTest::newRow("not a number") << "Gv"
                                       << "abc"
                                       << "abc";
