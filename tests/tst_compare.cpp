@@ -12,6 +12,7 @@
 #include "gui/runmarks.h"
 #include "gui/sensitivitywindow.h"
 #include "gui/tablayout.h"
+#include "gui/unitchoice.h"
 #include "outputs/comparison.h"
 #include "outputs/csvtable.h"
 #include "outputs/designfile.h"
@@ -239,6 +240,50 @@ private slots:
         f.tab(0)->history()->stack()->undo();
         QCOMPARE(f.tab(0)->widgets().inputs[pik]->text(), QStringLiteral("4"));
         QVERIFY(f.w.convergingNozzle);
+    }
+
+    // In US units the panel, its CSV, the differing inputs and the overlay
+    // show the kept SI values converted; a point kept in one system is put
+    // back right in the other.
+    void inUsUnits() {
+        CompareFixture f;
+        ComparePanel* panel = f.panel();
+        const Engine& engine = f.tab(0)->engine();
+        const int tg = inputIndex(engine, QStringLiteral("Tg"));
+        f.setInput(0, "Tg", QStringLiteral("1400"));
+        f.runTab(0);
+        const TabRun first = *f.tab(0)->lastRun();
+        QVERIFY(panel->keepCurrent());
+
+        f.w.unitChoice()->setUnits(UnitSystem::us);
+        QCoreApplication::processEvents(); // the panel follows after the tabs
+        QCOMPARE(f.tab(0)->widgets().inputs[tg]->text(), QStringLiteral("2520"));
+        f.setInput(0, "Tg", QStringLiteral("2700")); // 1500 K
+        f.runTab(0);
+        const TabRun second = *f.tab(0)->lastRun();
+
+        const QStringList row = panel->table().rows[f.resultRow(engine, "Tk")];
+        QCOMPARE(row[1], QStringLiteral("°R"));
+        QVERIFY(qFuzzyCompare(row[2].toDouble(), 1.8 * resultOf(second, engine, "Tk")));
+        QVERIFY(qFuzzyCompare(row[3].toDouble(), 1.8 * resultOf(first, engine, "Tk")));
+        const QString inputs = panel->findChild<QLabel*>(QStringLiteral("compareInputs"))->text();
+        QVERIFY2(inputs.contains(QStringLiteral("Tg 2520 → 2700")), qPrintable(inputs));
+        QCustomPlot* chart = f.tab(0)->widgets().chart;
+        QVERIFY(hasReferenceOverlay(chart));
+        const int compressor = 2;
+        QVERIFY(qFuzzyCompare(chart->graph(3)->data()->at(compressor)->value,
+                              1.8 * resultOf(first, engine, "Tk")));
+
+        // Kept in US, put back in SI; kept in SI, put back in US.
+        QVERIFY(panel->keepCurrent());
+        f.w.unitChoice()->setUnits(UnitSystem::si);
+        QCoreApplication::processEvents();
+        panel->putBackReference(1);
+        QCOMPARE(f.tab(0)->widgets().inputs[tg]->text(), QStringLiteral("1500"));
+        f.w.unitChoice()->setUnits(UnitSystem::us);
+        QCoreApplication::processEvents();
+        panel->putBackReference(0);
+        QCOMPARE(f.tab(0)->inputValues()[tg], 1400.0);
     }
 
     // The overlay's two dashed graphs and the legend exist only while a

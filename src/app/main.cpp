@@ -1,5 +1,6 @@
 #include "gui/designcommands.h"
 #include "gui/mainwindow.h"
+#include "gui/unitchoice.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -54,7 +55,9 @@ int main(int argc, char* argv[]) {
 
     QSettings settings; // outlives the window, which keeps it
     MainWindow window;
-    // Recent designs, and the inputs of the last use unless a design is opened.
+    // The units, recent designs, and the inputs of the last use unless a
+    // design is opened.
+    window.unitChoice()->useSettings(&settings);
     window.designs()->useSettings(&settings);
     if (design.isEmpty())
         window.designs()->bringBackLastInputs();

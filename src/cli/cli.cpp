@@ -6,6 +6,7 @@
 #include "cli/solve.h"
 #include "cli/table.h"
 #include "cli/writer.h"
+#include "cycle/inputs.h"
 #include "cycle/registry.h"
 #include "cycle/run.h"
 #include "outputs/designfile.h"
@@ -75,7 +76,12 @@ const char* const helpText =
     "                             100*(R(1.005x) - R(0.995x))/R(x), the other inputs\n"
     "                             as given; empty (CSV), - (text) or null (JSON) where\n"
     "                             a value is not finite or R(x) is 0\n"
+    "  --units si|us              inputs, results, units and ranges in SI (default) or\n"
+    "                             US customary units (ft, lbm, lbf, psia, °R, hp);\n"
+    "                             designs are read and saved in SI either way; not\n"
+    "                             with --operate\n"
     "  --list ENGINE              list the inputs with defaults, units and ranges\n"
+    "                             (in the units of --units)\n"
     "  --help, --version\n"
     "\n"
     "Values out of their accepted ranges are reported on standard error and the\n"
@@ -149,7 +155,7 @@ int runCommandLine(const QStringList& arguments, std::FILE* out, std::FILE* err)
         writer << "pyrmox-cli " << PYRMOX_VERSION << '\n';
         return finish();
     case Action::list:
-        listInputs(*o.engine, writer);
+        listInputs(*o.engine, writer, o.units);
         return finish();
     case Action::run:
         break;
@@ -187,7 +193,7 @@ int runCommandLine(const QStringList& arguments, std::FILE* out, std::FILE* err)
         answer = solve(o.search);
         if (!answer->converged())
             return fail(answer->reason, 3);
-        inputs = answer->inputs;
+        inputs = inputsToUnits(*o.engine, answer->inputs, o.units);
     }
 
     CalcState state;
@@ -209,7 +215,10 @@ int runCommandLine(const QStringList& arguments, std::FILE* out, std::FILE* err)
         for (qint64 j = 0; j < inner.points && !writer.failed(); ++j) {
             if (o.sweeps.size() > 1)
                 inputs[inner.input] = inner.at(j);
-            RunOutcome outcome = runEngine(*o.engine, state, inputs, o.flags);
+            const QList<double> si = inputsToSi(*o.engine, inputs, o.units);
+            RunOutcome outcome = runEngine(*o.engine, state, si, o.flags);
+            if (o.units != UnitSystem::si)
+                outcome.messages = rangeMessages(*o.engine, si, o.units);
             for (const QString& m : outcome.messages)
                 if (!reported.contains(m)) {
                     reported.insert(m);
@@ -233,9 +242,10 @@ int runCommandLine(const QStringList& arguments, std::FILE* out, std::FILE* err)
     // The same report as the window's Save, of the last point run.
     QString reason;
     if (!o.reportFile.isEmpty() &&
-        !writeFileSafely(o.reportFile,
-                         (reportText(state, o.engine) + findingsReport(lastFindings)).toUtf8(),
-                         &reason))
+        !writeFileSafely(
+            o.reportFile,
+            (reportText(state, o.engine, o.units) + findingsReport(lastFindings)).toUtf8(),
+            &reason))
         return reportFailed(reason);
 
     // The design of the run: the inputs as typed, those a search found as it
@@ -245,7 +255,7 @@ int runCommandLine(const QStringList& arguments, std::FILE* out, std::FILE* err)
         if (answer) {
             QStringList texts = design.texts(*o.engine);
             for (const SolveVariable& v : o.search.vary)
-                texts[v.input] = inputText(inputs[v.input]);
+                texts[v.input] = inputText(answer->inputs[v.input]); // SI
             design.setTexts(*o.engine, texts);
         }
         if (!saveDesign(o.saveDesignFile, design, &reason))

@@ -5,6 +5,7 @@
 #include "cycle/registry.h"
 #include "outputs/csvtable.h"
 #include "outputs/designfile.h"
+#include "outputs/numbertext.h"
 #include "outputs/study.h"
 
 #include <QDir>
@@ -34,7 +35,8 @@ constexpr const char* optionNames[] = {"--help",
                                        "--converging",
                                        "--stations",
                                        "--strict",
-                                       "--sensitivity"};
+                                       "--sensitivity",
+                                       "--units"};
 
 int editDistance(const QString& a, const QString& b) {
     QVector<int> row(b.size() + 1);
@@ -142,8 +144,8 @@ Sweep parseSweep(const Engine& engine, const QString& text) {
 // other words (the engine, then NAME=VALUE) in order.
 struct Words {
     bool help = false, version = false;
-    QString list, format, report, design, saveDesign;
-    bool listGiven = false, formatGiven = false, reportGiven = false;
+    QString list, format, report, design, saveDesign, units;
+    bool listGiven = false, formatGiven = false, reportGiven = false, unitsGiven = false;
     bool designGiven = false, saveDesignGiven = false;
     QStringList sweeps;
     QStringList goals, vary, require; // a search: "--solve R=V", "--minimize R", ...
@@ -160,6 +162,8 @@ struct Words {
 QString valueNeeded(const QString& option) {
     if (option == QLatin1String("--format"))
         return QStringLiteral("text, csv or json");
+    if (option == QLatin1String("--units"))
+        return QStringLiteral("si or us");
     if (option == QLatin1String("--report") || option == QLatin1String("--design") ||
         option == QLatin1String("--save-design"))
         return QStringLiteral("a file name");
@@ -218,6 +222,10 @@ Words readWords(const QStringList& arguments) {
         }
         if (is("--list")) {
             w.list = value("--list", w.listGiven);
+            continue;
+        }
+        if (is("--units")) { // also with --list
+            w.units = value("--units", w.unitsGiven);
             continue;
         }
         w.others << a;
@@ -316,7 +324,8 @@ void parseSearch(Options& o, const QStringList& goals, const QStringList& vary,
             throw Usage{QStringLiteral("--solve %1: expected RESULT=VALUE").arg(goal)};
         s.kind = SolveKind::goal;
         s.result = resultArgument(engine, goal.left(eq));
-        s.target = numberArgument(goal.mid(eq + 1), QStringLiteral("--solve"));
+        s.target = fromUnits(engine.results[std::size_t(s.result)].quantity, o.units,
+                             numberArgument(goal.mid(eq + 1), QStringLiteral("--solve")));
     } else {
         s.kind = goals[0].startsWith(QLatin1String("--minimize")) ? SolveKind::minimum
                                                                   : SolveKind::maximum;
@@ -336,8 +345,11 @@ void parseSearch(Options& o, const QStringList& goals, const QStringList& vary,
             const QStringList ends = v.mid(eq + 1).split(QLatin1Char(':'));
             if (ends.size() != 2)
                 throw Usage{QStringLiteral("--vary %1: expected INPUT or INPUT=FROM:TO").arg(v)};
-            variable.from = numberArgument(ends[0], QStringLiteral("--vary"));
-            variable.to = numberArgument(ends[1], QStringLiteral("--vary"));
+            // In the run's units, searched in SI.
+            variable.from = fromUnits(field.quantity, o.units,
+                                      numberArgument(ends[0], QStringLiteral("--vary")));
+            variable.to = fromUnits(field.quantity, o.units,
+                                    numberArgument(ends[1], QStringLiteral("--vary")));
         }
         s.vary << variable;
     }
@@ -348,12 +360,14 @@ void parseSearch(Options& o, const QStringList& goals, const QStringList& vary,
         if (at <= 0 || (atMost && r.contains(QLatin1String(">="))))
             throw Usage{
                 QStringLiteral("--require %1: expected RESULT<=VALUE or RESULT>=VALUE").arg(r)};
+        const int result = resultArgument(engine, r.left(at));
         s.constraints << SolveConstraint{
-            resultArgument(engine, r.left(at)), atMost,
-            numberArgument(r.mid(at + 2), QStringLiteral("--require"))};
+            result, atMost,
+            fromUnits(engine.results[std::size_t(result)].quantity, o.units,
+                      numberArgument(r.mid(at + 2), QStringLiteral("--require")))};
     }
     s.engine = o.engine;
-    s.base = o.inputs;
+    s.base = inputsToSi(engine, o.inputs, o.units);
     s.flags = o.flags;
     const QStringList problems = solveSpecProblems(s);
     if (!problems.isEmpty())
@@ -440,6 +454,8 @@ Options parseOptions(const QStringList& arguments) {
         o.action = w.help ? Action::help : Action::version;
         return o;
     }
+    if (w.unitsGiven && !unitSystemNamed(w.units, o.units))
+        throw Usage{QStringLiteral("unknown units '%1'; use si or us").arg(w.units)};
     if (w.listGiven) {
         if (!w.others.isEmpty())
             throw Usage{QStringLiteral("--list %1 takes nothing else; '%2' is left over")
@@ -484,10 +500,16 @@ Options parseOptions(const QStringList& arguments) {
     }
 
     // Inputs not given take the design's texts (or the tab's defaults); each
-    // is given once.
+    // is given once. Designs hold SI; the inputs are in the run's units, a
+    // converted value to the twelve digits a person would type.
     QStringList texts = o.design.texts(*o.engine);
-    for (const QString& text : texts)
-        o.inputs << inputNumber(text);
+    for (int i = 0; i < texts.size(); ++i) {
+        const Quantity quantity = o.engine->inputs[std::size_t(i)].quantity;
+        const double si = inputNumber(texts[i]);
+        o.inputs << (o.units == UnitSystem::si || quantity == Quantity::none
+                         ? si
+                         : inputNumber(inputText(toUnits(quantity, o.units, si))));
+    }
     QVector<QString> given(o.inputs.size());
     for (const QString& a : words) {
         const int eq = a.indexOf(QLatin1Char('='));
@@ -502,7 +524,10 @@ Options parseOptions(const QStringList& arguments) {
         if (!problem.isEmpty())
             throw Usage{QStringLiteral("%1: %2").arg(a, problem)};
         parseNumber(a.mid(eq + 1), o.inputs[i]);
-        texts[i] = a.mid(eq + 1).trimmed();
+        const Quantity quantity = o.engine->inputs[std::size_t(i)].quantity;
+        texts[i] = o.units == UnitSystem::si || quantity == Quantity::none
+                       ? a.mid(eq + 1).trimmed()
+                       : inputText(fromUnits(quantity, o.units, o.inputs[i]));
     }
     o.design.setTexts(*o.engine, texts);
     o.design.flags = o.flags;
@@ -519,6 +544,8 @@ Options parseOptions(const QStringList& arguments) {
     }
     if (o.sweeps.size() == 2 && o.sweeps[0].input == o.sweeps[1].input)
         throw Usage{QStringLiteral("the two sweeps vary the same input")};
+    if (o.units != UnitSystem::si && !w.operates.isEmpty())
+        throw Usage{QStringLiteral("--operate works in SI units only; leave out --units us")};
     parseSearch(o, w.goals, w.vary, w.require);
     parseOperate(o, w.operates);
     if (!o.saveDesignFile.isEmpty() && (!o.sweeps.isEmpty() || !o.operate.isEmpty()))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cycle/engine.h"
+#include "cycle/units.h"
 #include "outputs/designfile.h"
 #include "outputs/solve.h"
 
@@ -20,8 +21,8 @@ enum class Action { run, help, version, list };
 
 // One varied input: `points` values from `from` to `to`, both included.
 struct Sweep {
-    int input; // index in the engine's input table
-    double from, to;
+    int input;       // index in the engine's input table
+    double from, to; // in the units of the run
     qint64 points;
     double at(qint64 k) const;
 };
@@ -35,7 +36,10 @@ struct OperateValue {
 struct Options {
     Action action = Action::run;
     const Engine* engine = nullptr; // of a run, or of --list
-    QList<double> inputs;           // in the order of the engine's input table
+    // In the order of the engine's input table, in the units of `units`
+    // (as typed); the Run converts them to SI.
+    QList<double> inputs;
+    UnitSystem units = UnitSystem::si; // of inputs, results, ranges and headers
     EngineFlags flags;
     Format format = Format::text;
     QString reportFile;

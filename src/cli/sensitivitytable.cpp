@@ -2,6 +2,7 @@
 
 #include "cycle/inputs.h"
 #include "cycle/run.h"
+#include "cycle/units.h"
 #include "outputs/csvtable.h"
 #include "outputs/numbertext.h"
 #include "outputs/sensitivity.h"
@@ -63,10 +64,12 @@ void writeJson(const Sensitivity& table, Writer& out) {
 } // namespace
 
 void writeSensitivity(const Options& o, Writer& out, std::FILE* err) {
-    // The point's own messages, as a single run gives them.
-    for (const QString& m : rangeMessages(*o.engine, o.inputs))
+    // The point's own messages, as a single run gives them. A % change is the
+    // same in any units: the cycle runs in SI.
+    const QList<double> si = inputsToSi(*o.engine, o.inputs, o.units);
+    for (const QString& m : rangeMessages(*o.engine, si, o.units))
         std::fprintf(err, "%s\n", qPrintable(m));
-    Sensitivity table(*o.engine, o.inputs, o.flags);
+    Sensitivity table(*o.engine, si, o.flags);
     table.compute();
     switch (o.format) {
     case Format::text:

@@ -4,8 +4,10 @@
 
 namespace {
 
-QString withUnit(const QString& number, const char* caption) {
-    const QString unit = unitOfCaption(caption);
+// A value (SI) of a result in the run's units, with its unit.
+QString withUnit(double value, const ResultField& r, UnitSystem units) {
+    const QString number = numberText(toUnits(r.quantity, units, value));
+    const QString unit = captionUnit(r.caption, r.quantity, units);
     return unit.isEmpty() ? number : number + QLatin1Char(' ') + unit;
 }
 
@@ -21,11 +23,12 @@ void writeSolution(const Options& o, const SolveAnswer& answer, Writer& out) {
     out.endRecord();
     line("solution",
          QStringLiteral("converged after %1 cycle evaluations").arg(answer.evaluations));
-    const QString value = QStringLiteral("%1 = %2").arg(
-        QLatin1String(r.stem), withUnit(numberText(answer.value), r.caption));
+    const QString value =
+        QStringLiteral("%1 = %2").arg(QLatin1String(r.stem), withUnit(answer.value, r, o.units));
     switch (s.kind) {
     case SolveKind::goal:
-        line("goal", value + QStringLiteral(" (target %1)").arg(numberText(s.target)));
+        line("goal", value + QStringLiteral(" (target %1)")
+                                 .arg(numberText(toUnits(r.quantity, o.units, s.target))));
         break;
     case SolveKind::minimum:
         line("minimum", value);
@@ -38,9 +41,9 @@ void writeSolution(const Options& o, const SolveAnswer& answer, Writer& out) {
         const SolveConstraint& c = s.constraints[j];
         const ResultField& limited = o.engine->results[std::size_t(c.result)];
         const double v = answer.constraintValues.value(j);
-        line("require", QStringLiteral("%1: %2 = %3, margin %4")
-                            .arg(constraintText(*o.engine, c), QLatin1String(limited.stem),
-                                 withUnit(numberText(v), limited.caption),
-                                 withUnit(numberText(c.margin(v)), limited.caption)));
+        line("require",
+             QStringLiteral("%1: %2 = %3, margin %4")
+                 .arg(constraintText(*o.engine, c, o.units), QLatin1String(limited.stem),
+                      withUnit(v, limited, o.units), withUnit(c.margin(v), limited, o.units)));
     }
 }

@@ -2,6 +2,7 @@
 
 #include "cli/writer.h"
 #include "cycle/entropy.h"
+#include "cycle/units.h"
 
 #include <QStringList>
 #include <QVector>
@@ -12,17 +13,22 @@
 // (text) or a JSON array.
 
 // "amb p (Pa)", "amb T (K)", "amb s (J/(kg K))", then the next station's.
-QStringList stationColumnNames(const Engine& engine);
+// In US units "amb p (psia)", "amb T (°R)", "amb s (Btu/(lbm °R))".
+QStringList stationColumnNames(const Engine& engine, UnitSystem units = UnitSystem::si);
 
 // p, T and s of every station, in the order of the names.
-QVector<double> stationColumnValues(const QVector<StationEntropy>& stations);
+QVector<double> stationColumnValues(const QVector<StationEntropy>& stations,
+                                    UnitSystem units = UnitSystem::si);
 
 // ,"stations":[{"name":…,"stream":…,"p":…,"T":…,"s":…,"from":…},…]
-void writeStationsJson(Writer& out, const QVector<StationEntropy>& stations);
+void writeStationsJson(Writer& out, const QVector<StationEntropy>& stations,
+                       UnitSystem units = UnitSystem::si);
 
 // A table of the stations under a heading line, for a single run.
-void writeStationsBlock(Writer& out, const QVector<StationEntropy>& stations);
+void writeStationsBlock(Writer& out, const QVector<StationEntropy>& stations,
+                        UnitSystem units = UnitSystem::si);
 
 // A station's value as the text rows show it: pressures in whole pascals,
-// temperatures and entropies with two decimals. `column` counts p, T, s.
-QString stationValueText(double value, int column);
+// temperatures and entropies with two decimals (more in US units where a
+// unit is larger). `column` counts p, T, s; the value is in the system's units.
+QString stationValueText(double value, int column, UnitSystem units = UnitSystem::si);

@@ -1,6 +1,7 @@
 #include "cli/table.h"
 
 #include "cli/stationcolumns.h"
+#include "cycle/inputs.h"
 #include "outputs/numbertext.h"
 
 #include <algorithm>
@@ -23,13 +24,17 @@ RunTable::RunTable(const Options& o, Writer& out)
     , out(out)
     , csv(*o.engine)
     , results(csv.results()) {
+    csv.setUnits(o.units);
     if (o.stations)
-        csv.setExtraColumns(stationColumnNames(*o.engine));
+        csv.setExtraColumns(stationColumnNames(*o.engine, o.units));
 }
 
-void RunTable::computeStations(const CalcState& s) {
+void RunTable::readRow(const CalcState& s) {
     if (o.stations)
         stations = stationEntropies(*o.engine, s);
+    values.resize(results.size());
+    for (int r = 0; r < results.size(); ++r)
+        values[r] = toUnits(results[r]->quantity, o.units, s.*(results[r]->value));
 }
 
 void RunTable::setSolution(const QString& status, int evaluations) {
@@ -48,11 +53,11 @@ void RunTable::begin() {
         out.endRecord();
     } else if (o.format == Format::text && !o.sweeps.isEmpty()) {
         for (const InputField& f : o.engine->inputs)
-            out << pad(columnName(f.stem, f.caption));
+            out << pad(columnName(f.stem, f.caption, f.quantity, o.units));
         for (const ResultField* r : results)
-            out << pad(columnName(r->stem, r->caption));
+            out << pad(columnName(r->stem, r->caption, r->quantity, o.units));
         if (o.stations)
-            for (const QString& name : stationColumnNames(*o.engine))
+            for (const QString& name : stationColumnNames(*o.engine, o.units))
                 out << pad(name);
         out << pad(QStringLiteral("status"));
         out.endRecord();
@@ -60,15 +65,12 @@ void RunTable::begin() {
 }
 
 void RunTable::row(const CalcState& s, const QList<double>& inputs, const RunOutcome& outcome) {
-    computeStations(s);
+    readRow(s);
     switch (o.format) {
     case Format::csv:
-        values.resize(results.size());
-        for (int r = 0; r < results.size(); ++r)
-            values[r] = s.*(results[r]->value);
         line.clear();
         csv.appendRow(line, inputs, values.constData(), pointStatus(outcome.findings),
-                      outcome.messages, stationColumnValues(stations));
+                      outcome.messages, stationColumnValues(stations, o.units));
         line.pop_back();
         out << line;
         if (!solutionStatus.isEmpty())
@@ -76,30 +78,36 @@ void RunTable::row(const CalcState& s, const QList<double>& inputs, const RunOut
         out.endRecord();
         break;
     case Format::json:
-        json(s, inputs, outcome);
+        json(inputs, outcome);
         break;
     case Format::text:
         if (o.sweeps.isEmpty())
-            textBlock(s, inputs);
+            textBlock(inputs);
         else
-            textRow(s, inputs, pointStatus(outcome.findings));
+            textRow(inputs, pointStatus(outcome.findings));
         break;
     }
 }
 
-void RunTable::textRow(const CalcState& s, const QList<double>& inputs, PointStatus status) {
+QString RunTable::shown(int r) const {
+    const ResultField& f = *results[r];
+    return resultText(values[r], f.format,
+                      precisionInUnits(f.quantity, o.units, f.format, f.precision), 0);
+}
+
+void RunTable::textRow(const QList<double>& inputs, PointStatus status) {
     for (const double v : inputs)
         out << pad(numberText(v));
-    for (const ResultField* r : results)
-        out << pad(resultText(s.*(r->value), r->format, r->precision, 0));
-    const QVector<double> stationValues = stationColumnValues(stations);
+    for (int r = 0; r < results.size(); ++r)
+        out << pad(shown(r));
+    const QVector<double> stationValues = stationColumnValues(stations, o.units);
     for (int i = 0; i < stationValues.size(); ++i)
-        out << pad(stationValueText(stationValues[i], i % 3));
+        out << pad(stationValueText(stationValues[i], i % 3, o.units));
     out << pad(QLatin1String(statusName(status)));
     out.endRecord();
 }
 
-void RunTable::textBlock(const CalcState& s, const QList<double>& inputs) {
+void RunTable::textBlock(const QList<double>& inputs) {
     const auto line = [this](const QString& name, const QString& value, const QString& unit) {
         out << name.leftJustified(10) << ' ' << value.rightJustified(width) << "  " << unit;
         out.endRecord();
@@ -110,20 +118,21 @@ void RunTable::textBlock(const CalcState& s, const QList<double>& inputs) {
     line(QStringLiteral("input"), QStringLiteral("value"), QStringLiteral("unit"));
     for (std::size_t i = 0; i < o.engine->inputs.size(); ++i) {
         const InputField& f = o.engine->inputs[i];
-        line(QLatin1String(f.stem), numberText(inputs.value(int(i))), unitOfCaption(f.caption));
+        line(QLatin1String(f.stem), numberText(inputs.value(int(i))),
+             captionUnit(f.caption, f.quantity, o.units));
     }
     out.endRecord();
     line(QStringLiteral("result"), QStringLiteral("value"), QStringLiteral("unit"));
-    for (const ResultField* r : results)
-        line(QLatin1String(r->stem), resultText(s.*(r->value), r->format, r->precision, 0),
-             unitOfCaption(r->caption));
+    for (int r = 0; r < results.size(); ++r)
+        line(QLatin1String(results[r]->stem), shown(r),
+             captionUnit(results[r]->caption, results[r]->quantity, o.units));
     if (o.stations) {
         out.endRecord();
-        writeStationsBlock(out, stations);
+        writeStationsBlock(out, stations, o.units);
     }
 }
 
-void RunTable::json(const CalcState& s, const QList<double>& inputs, const RunOutcome& outcome) {
+void RunTable::json(const QList<double>& inputs, const RunOutcome& outcome) {
     const QStringList& messages = outcome.messages;
     const auto value = [this](double v) {
         if (std::isfinite(v))
@@ -139,18 +148,18 @@ void RunTable::json(const CalcState& s, const QList<double>& inputs, const RunOu
     out << "},\"results\":{";
     for (int i = 0; i < results.size(); ++i) {
         out << (i ? "," : "") << jsonString(QLatin1String(results[i]->stem)) << ':';
-        value(s.*(results[i]->value));
+        value(values[i]);
     }
     out << "},\"units\":{";
     bool first = true;
     for (const InputField& f : o.engine->inputs) {
         out << (first ? "" : ",") << jsonString(QLatin1String(f.stem)) << ':'
-            << jsonString(unitOfCaption(f.caption));
+            << jsonString(captionUnit(f.caption, f.quantity, o.units));
         first = false;
     }
     for (const ResultField* r : results)
         out << ',' << jsonString(QLatin1String(r->stem)) << ':'
-            << jsonString(unitOfCaption(r->caption));
+            << jsonString(captionUnit(r->caption, r->quantity, o.units));
     out << "},\"flags\":{\"subsonicInlet\":" << (o.flags.subsonicInlet ? "true" : "false")
         << ",\"convergingNozzle\":" << (o.flags.convergingNozzle ? "true" : "false")
         << "},\"messages\":[";
@@ -167,7 +176,7 @@ void RunTable::json(const CalcState& s, const QList<double>& inputs, const RunOu
     }
     out << ']';
     if (o.stations)
-        writeStationsJson(out, stations);
+        writeStationsJson(out, stations, o.units);
     if (!solutionStatus.isEmpty())
         out << ",\"solution\":{\"status\":" << jsonString(solutionStatus)
             << ",\"evaluations\":" << std::to_string(solutionEvaluations) << "}";
@@ -175,7 +184,7 @@ void RunTable::json(const CalcState& s, const QList<double>& inputs, const RunOu
     out.endRecord();
 }
 
-void listInputs(const Engine& engine, Writer& out) {
+void listInputs(const Engine& engine, Writer& out, UnitSystem units) {
     const QString type = QLatin1String(engine.engineType);
     out << "inputs of " << type << " (NAME=VALUE; the default is used where none is given)";
     out.endRecord();
@@ -188,14 +197,20 @@ void listInputs(const Engine& engine, Writer& out) {
     out.endRecord();
     for (std::size_t i = 0; i < engine.inputs.size(); ++i) {
         const InputField& f = engine.inputs[i];
-        const InputRange& range = f.range;
-        QString accepted = QStringLiteral("%1 to %2").arg(range.low).arg(range.high);
+        const InputRange range = rangeInUnits(f.range, f.quantity, units);
+        const QString low = rangeBoundText(range.low, units);
+        const QString high = rangeBoundText(range.high, units);
+        QString accepted = QStringLiteral("%1 to %2").arg(low, high);
         if (std::isinf(range.low))
-            accepted = QStringLiteral("up to %1").arg(range.high);
+            accepted = QStringLiteral("up to %1").arg(high);
+        const bool asTyped = units == UnitSystem::si || f.quantity == Quantity::none;
         out << QStringLiteral("%1 %2 %3 %4 %5")
                    .arg(QLatin1String(f.stem), -9)
-                   .arg(QLatin1String(f.defaultText), -8)
-                   .arg(unitOfCaption(f.caption), -6)
+                   .arg(asTyped ? QLatin1String(f.defaultText)
+                                : inputText(toUnits(f.quantity, units,
+                                                    inputNumber(QLatin1String(f.defaultText)))),
+                        -8)
+                   .arg(captionUnit(f.caption, f.quantity, units), -6)
                    .arg(accepted, -18)
                    .arg(QLatin1String(f.tooltip));
         out.endRecord();

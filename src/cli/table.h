@@ -27,16 +27,18 @@ public:
     void row(const CalcState& s, const QList<double>& inputs, const RunOutcome& outcome);
 
 private:
-    void textRow(const CalcState& s, const QList<double>& inputs, PointStatus status);
-    void textBlock(const CalcState& s, const QList<double>& inputs);
-    void json(const CalcState& s, const QList<double>& inputs, const RunOutcome& outcome);
-    void computeStations(const CalcState& s);
+    void textRow(const QList<double>& inputs, PointStatus status);
+    void textBlock(const QList<double>& inputs);
+    void json(const QList<double>& inputs, const RunOutcome& outcome);
+    // The stations and the results of the row, in the run's units.
+    void readRow(const CalcState& s);
+    QString shown(int result) const; // a result's text as the text forms write it
 
     const Options& o;
     Writer& out;
     CsvTable csv;
     QVector<const ResultField*> results;
-    QVector<double> values;           // of the row being written
+    QVector<double> values;           // of the row being written, in the run's units
     QVector<StationEntropy> stations; // with --stations, of the row being written
     std::string line;
     QString solutionStatus; // empty: not a search
@@ -44,4 +46,4 @@ private:
 };
 
 // The inputs of an engine with their defaults, units and accepted ranges.
-void listInputs(const Engine& engine, Writer& out);
+void listInputs(const Engine& engine, Writer& out, UnitSystem units = UnitSystem::si);

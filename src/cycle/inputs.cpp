@@ -71,11 +71,11 @@ std::vector<const InputField*> checkedInputs(const QString& engineType) {
     return fields;
 }
 
-QStringList rangeMessages(const Engine& engine, const QList<double>& values) {
+QStringList rangeMessages(const Engine& engine, const QList<double>& values, UnitSystem units) {
     QStringList messages;
     for (std::size_t i = 0; i < engine.inputs.size(); ++i)
         if (outOfRange(engine.inputs[i].range, values.value(int(i))))
-            messages << QCoreApplication::translate("MainWindow", engine.inputs[i].range.message);
+            messages << rangeMessageInUnits(engine.inputs[i], units);
     return messages;
 }
 

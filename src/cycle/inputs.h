@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cycle/engine.h"
+#include "cycle/units.h"
 
 #include <QList>
 #include <QString>
@@ -32,8 +33,10 @@ inline bool outOfRange(const InputRange& range, double value) {
 // inputs that every engine begins with.
 std::vector<const InputField*> checkedInputs(const QString& engineType);
 
-// The translated messages of the inputs out of range, in input order.
-QStringList rangeMessages(const Engine& engine, const QList<double>& values);
+// The translated messages of the inputs (SI values) out of range, in input
+// order, naming the bounds in the units of the system.
+QStringList rangeMessages(const Engine& engine, const QList<double>& values,
+                          UnitSystem units = UnitSystem::si);
 
 // Every input at its default text.
 QList<double> defaultInputs(const Engine& engine);

@@ -17,4 +17,7 @@ enum class Quantity {
     powerSpecificFuelConsumption, // kg/(kW*h)
     thrustSpecificMass,           // kg/N
     powerSpecificMass,            // kg/kW
+    energyPerMass,                // kJ/kg
+    mass,                         // kg
+    specificEntropy,              // J/(kg*K)
 };

@@ -1,5 +1,6 @@
 #include "gui/axiseditor.h"
 
+#include "cycle/inputs.h"
 #include "gui/numbervalidator.h"
 #include "gui/studytext.h"
 #include "outputs/numbertext.h"
@@ -70,9 +71,52 @@ void AxisEditor::setAxis(int input, double from, double to, int steps) {
     if (from == to)
         a = defaultAxis(engine, input, base.value(input), steps);
     inputBox->setCurrentIndex(input);
-    fromEdit->setText(numberText(a.from));
-    toEdit->setText(numberText(a.to));
+    show(fromEdit, a.from);
+    show(toEdit, a.to);
     stepBox->setValue(a.steps);
+}
+
+void AxisEditor::show(QLineEdit* edit, double si) {
+    const Quantity quantity = engine.inputs[std::size_t(input())].quantity;
+    edit->setText(units == UnitSystem::si || quantity == Quantity::none
+                      ? numberText(si)
+                      : inputText(toUnits(quantity, units, si)));
+    edit->setProperty("si", si);
+    edit->setProperty("siText", edit->text());
+    edit->setProperty("siInput", input());
+}
+
+bool AxisEditor::read(const QLineEdit* edit, double& si) const {
+    if (edit->property("si").isValid() && edit->property("siText").toString() == edit->text() &&
+        edit->property("siInput").toInt() == input()) {
+        si = edit->property("si").toDouble();
+        return true;
+    }
+    if (!parseNumber(edit->text(), si))
+        return false;
+    si = fromUnits(engine.inputs[std::size_t(input())].quantity, units, si);
+    return true;
+}
+
+bool AxisEditor::range(double& from, double& to) const {
+    return read(fromEdit, from) && read(toEdit, to);
+}
+
+void AxisEditor::setUnits(UnitSystem newUnits) {
+    if (newUnits == units)
+        return;
+    for (std::size_t i = 0; i < engine.inputs.size(); ++i) {
+        const InputField& f = engine.inputs[i];
+        inputBox->setItemText(int(i), quantityName(f.caption, f.tooltip, f.quantity, newUnits));
+    }
+    // A number is shown anew in the new units; anything else as typed.
+    double si[2] = {};
+    const bool number[2] = {read(fromEdit, si[0]), read(toEdit, si[1])};
+    units = newUnits;
+    if (number[0])
+        show(fromEdit, si[0]);
+    if (number[1])
+        show(toEdit, si[1]);
 }
 
 void AxisEditor::setBase(const QList<double>& newBase) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cycle/engine.h"
+#include "cycle/units.h"
 
 #include <QList>
 #include <QWidget>
@@ -21,7 +22,12 @@ public:
                QWidget* parent = nullptr);
 
     // A range with from == to becomes the default range around the base value.
+    // From and to in SI, shown in the editor's units.
     void setAxis(int input, double from, double to, int steps);
+    // The units the input names and the range read in; a range shown is
+    // converted. The texts below are in them.
+    void setUnits(UnitSystem units);
+    UnitSystem shownUnits() const { return units; }
     // A new base point; the range shown stays as it is.
     void setBase(const QList<double>& base);
     // Checks the box of the second axis and enables its fields, or the
@@ -32,6 +38,9 @@ public:
     int input() const;
     QString fromText() const;
     QString toText() const;
+    // The range in SI: a value the editor wrote reads back as the SI value it
+    // came from while its text and input stay; false where a text is no number.
+    bool range(double& from, double& to) const;
     int steps() const;
 
 signals:
@@ -39,8 +48,12 @@ signals:
     void computeRequested();
 
 private:
+    void show(QLineEdit* edit, double si);
+    bool read(const QLineEdit* edit, double& si) const;
+
     const Engine& engine;
     QList<double> base;
+    UnitSystem units = UnitSystem::si;
 
     QCheckBox* onBox = nullptr; // second axis only
     QComboBox* inputBox = nullptr;

@@ -51,14 +51,14 @@ void CarpetPlot::drawStudy(const StudyResults* shown, int x, int y, int selected
         replot();
         return;
     }
-    xAxis->setLabel(quantityLabel(*results, xq));
-    yAxis->setLabel(quantityLabel(*results, yq));
+    xAxis->setLabel(quantityLabel(*results, xq, units));
+    yAxis->setLabel(quantityLabel(*results, yq, units));
 
     LineNames names;
     if (results->spec().axes.size() == 1) {
         QVector<int> all(results->pointCount());
         std::iota(all.begin(), all.end(), 0);
-        drawLine(all, 0, quantityLabel(*results, 0));
+        drawLine(all, 0, quantityLabel(*results, 0, units));
     } else {
         drawCarpet(names);
     }
@@ -103,7 +103,7 @@ std::pair<int, int> CarpetPlot::drawLine(const QVector<int>& points, int family,
         y.clear();
     };
     for (const int p : points) {
-        const double px = quantity(*results, p, xq), py = quantity(*results, p, yq);
+        const double px = quantity(*results, p, xq, units), py = quantity(*results, p, yq, units);
         if (!std::isfinite(px) || !std::isfinite(py) || hidden(p)) {
             flush();
             continue;
@@ -124,7 +124,8 @@ void CarpetPlot::nameLine(int point, int family, const QString& name, bool atSta
     names.at[atStart ? 0 : 1] = true;
     auto* label = new QCPItemText(this);
     label->setProperty("family", family);
-    label->position->setCoords(quantity(*results, point, xq), quantity(*results, point, yq));
+    label->position->setCoords(quantity(*results, point, xq, units),
+                               quantity(*results, point, yq, units));
     label->setPositionAlignment(atStart ? (Qt::AlignRight | Qt::AlignVCenter)
                                         : (Qt::AlignLeft | Qt::AlignVCenter));
     label->setPadding(QMargins(4, 0, 4, 0));
@@ -162,7 +163,9 @@ void CarpetPlot::drawCarpet(LineNames& names) {
             for (int s = 0; s < along; ++s)
                 points[s] = family == 0 ? line * n[1] + s : s * n[1] + line;
             const QString name = QStringLiteral("%1 = %2").arg(
-                symbol, QString::number(spec.axes[family].at(line), 'g', 6));
+                symbol, QString::number(toUnits(quantityKind(*results, family), units,
+                                                spec.axes[family].at(line)),
+                                        'g', 6));
             const auto [first, last] = drawLine(points, family, name);
             const bool labelled = k % labelEvery == 0 || k + 1 == chosen.size();
             if (!labelled || first < 0)
@@ -193,7 +196,8 @@ void CarpetPlot::markPoint(int point) {
     mark->setPen(Qt::NoPen);
     mark->setScatterStyle(
         QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(Qt::black, 2), Qt::NoBrush, 11));
-    mark->setData({0}, {quantity(*results, point, xq)}, {quantity(*results, point, yq)});
+    mark->setData({0}, {quantity(*results, point, xq, units)},
+                  {quantity(*results, point, yq, units)});
 }
 
 bool CarpetPlot::hidden(int point) const {
@@ -204,7 +208,7 @@ bool CarpetPlot::hidden(int point) const {
 void CarpetPlot::markNonPhysical() {
     QVector<double> t, x, y;
     for (int p = 0; p < results->pointCount(); ++p) {
-        const double px = quantity(*results, p, xq), py = quantity(*results, p, yq);
+        const double px = quantity(*results, p, xq, units), py = quantity(*results, p, yq, units);
         if (results->status(p) != PointStatus::error || !std::isfinite(px) || !std::isfinite(py))
             continue;
         t << t.size();
@@ -261,7 +265,7 @@ int CarpetPlot::pointNear(const QPointF& pixel) const {
     int best = -1;
     double bestDistance = 12 * 12; // px², how near a click must come
     for (int p = 0; p < results->pointCount(); ++p) {
-        const double x = quantity(*results, p, xq), y = quantity(*results, p, yq);
+        const double x = quantity(*results, p, xq, units), y = quantity(*results, p, yq, units);
         if (!std::isfinite(x) || !std::isfinite(y) || hidden(p))
             continue;
         const double dx = xAxis->coordToPixel(x) - pixel.x();

@@ -23,6 +23,8 @@ public:
     // How the points with an error finding show at the next drawStudy().
     enum class NonPhysical { mark, hide };
     void setNonPhysical(NonPhysical how) { nonPhysical = how; }
+    // The units the axes and names read in at the next drawStudy().
+    void setUnits(UnitSystem system) { units = system; }
 
     // Redraws; the results are not owned and must stay while they are shown.
     // Without results or with a quantity below 0 the plot is empty.
@@ -52,4 +54,5 @@ private:
     const StudyResults* results = nullptr;
     int xq = -1, yq = -1;
     NonPhysical nonPhysical = NonPhysical::mark;
+    UnitSystem units = UnitSystem::si;
 };

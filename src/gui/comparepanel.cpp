@@ -8,6 +8,7 @@
 #include "gui/savefiledialog.h"
 #include "gui/studytext.h"
 #include "gui/tablayout.h"
+#include "gui/unitchoice.h"
 #include "gui/windowtr.h"
 #include "outputs/csvtable.h"
 #include "outputs/numbertext.h"
@@ -32,11 +33,13 @@
 
 namespace {
 
-// A value as the tab's result field writes it; a dash where it is not finite.
-QString shown(double v, const ResultField& r, bool sign = false) {
+// A value (in `units`) as the tab's result field writes it; a dash where it is
+// not finite.
+QString shown(double v, const ResultField& r, UnitSystem units, bool sign = false) {
     if (!std::isfinite(v))
         return QStringLiteral("–");
-    const QString text = resultText(v, r.format, r.precision, 0);
+    const QString text =
+        resultText(v, r.format, precisionInUnits(r.quantity, units, r.format, r.precision), 0);
     return sign && v > 0 ? QLatin1Char('+') + text : text;
 }
 
@@ -151,7 +154,15 @@ ComparePanel::ComparePanel(MainWindow* window, QTabWidget* tabs)
     for (EngineTabController* tab : window->tabControllers())
         connect(tab, &EngineTabController::ran, this, &ComparePanel::refresh);
     connect(window, &MainWindow::flagsChanged, this, &ComparePanel::fillTable);
+    // After the tabs have shown their charts in the new units.
+    if (window->unitChoice())
+        connect(window->unitChoice(), &UnitChoice::changed, this, &ComparePanel::refresh,
+                Qt::QueuedConnection);
     refresh();
+}
+
+UnitSystem ComparePanel::units() const {
+    return window->unitChoice() ? window->unitChoice()->units() : UnitSystem::si;
 }
 
 EngineTabController* ComparePanel::currentTab() const {
@@ -200,7 +211,7 @@ bool ComparePanel::keepCurrent() {
     KeptPoint point;
     point.name = kept.freeName(engine, windowTr("Reference"));
     point.engine = &engine;
-    point.texts = run->texts;
+    point.texts = tab->siTexts(run->texts, run->units);
     point.inputs = run->inputs;
     point.flags = run->flags;
     point.state = run->state;
@@ -245,7 +256,7 @@ void ComparePanel::putBackReference(int index) {
     InputHistory* history = tab->history();
     const QString step = windowTr("Reference point");
     history->beginStep(step);
-    tab->setInputTexts(p.texts, step);
+    tab->setSiInputTexts(p.texts, step);
     EngineFlags newFlags = window->flags();
     if (engine.readsSubsonicInlet)
         newFlags.subsonicInlet = p.flags.subsonicInlet;
@@ -267,7 +278,8 @@ void ComparePanel::setKeptPoints(const KeptPoints& points) {
 
 ComparisonTable ComparePanel::table() const {
     const TabRun* run = currentTab()->lastRun();
-    return comparisonTable(currentEngine(), run ? &run->state : nullptr, kept.of(currentEngine()));
+    return comparisonTable(currentEngine(), run ? &run->state : nullptr, kept.of(currentEngine()),
+                           units());
 }
 
 bool ComparePanel::exportCsv(const QString& fileName, QString* error) const {
@@ -335,6 +347,7 @@ void ComparePanel::fillTable() {
     const TabRun* run = currentTab()->lastRun();
     const QVector<KeptPoint> points = kept.of(engine);
     const QVector<const ResultField*> results = resultColumns(engine);
+    const UnitSystem shownUnits = units();
 
     QStringList header{windowTr("Result"), windowTr("Unit"), windowTr("Current")};
     for (const KeptPoint& p : points)
@@ -358,16 +371,17 @@ void ComparePanel::fillTable() {
         QTableWidgetItem* name = cell(symbolText(r.caption), Qt::AlignLeft);
         name->setToolTip(quantityTip(r.stem, r.tooltip));
         grid->setItem(row, 0, name);
-        grid->setItem(row, 1, cell(unitOfCaption(r.caption), Qt::AlignLeft));
-        const double now = run ? run->state.*(r.value) : std::nan("");
-        grid->setItem(row, 2, cell(run ? shown(now, r) : QString()));
+        grid->setItem(row, 1, cell(captionUnit(r.caption, r.quantity, shownUnits), Qt::AlignLeft));
+        const double now =
+            run ? toUnits(r.quantity, shownUnits, run->state.*(r.value)) : std::nan("");
+        grid->setItem(row, 2, cell(run ? shown(now, r, shownUnits) : QString()));
         for (int k = 0; k < points.size(); ++k) {
-            const double ref = points[k].result(r);
-            grid->setItem(row, 3 + 3 * k, cell(shown(ref, r)));
+            const double ref = toUnits(r.quantity, shownUnits, points[k].result(r));
+            grid->setItem(row, 3 + 3 * k, cell(shown(ref, r, shownUnits)));
             if (!run)
                 continue;
             const double percent = changePercent(now, ref);
-            QTableWidgetItem* d = cell(shown(change(now, ref), r, true));
+            QTableWidgetItem* d = cell(shown(change(now, ref), r, shownUnits, true));
             QTableWidgetItem* p = cell(shownPercent(percent));
             if (std::isfinite(percent) && std::abs(percent) > limit) {
                 for (QTableWidgetItem* item : {d, p}) {
@@ -390,7 +404,7 @@ void ComparePanel::fillTable() {
     else if (s < 0)
         inputsLabel->setText(windowTr("No reference kept for this engine."));
     else {
-        const QStringList differ = differingInputs(points[s], run->inputs, run->flags);
+        const QStringList differ = differingInputs(points[s], run->inputs, run->flags, units());
         inputsLabel->setText(differ.isEmpty()
                                  ? windowTr("No input differs from \"%1\".").arg(points[s].name)
                                  : windowTr("Inputs that differ from \"%1\": %2")
@@ -410,9 +424,11 @@ void ComparePanel::showOverlays() {
             continue;
         }
         QVector<double> pressures, temperatures;
+        // In the units of the chart's axes.
         for (const Station& station : engine.stations) {
-            pressures << points[s].state.*(station.pressure);
-            temperatures << points[s].state.*(station.temperature);
+            pressures << toUnits(Quantity::pressure, units(), points[s].state.*(station.pressure));
+            temperatures << toUnits(Quantity::temperature, units(),
+                                    points[s].state.*(station.temperature));
         }
         const TabLayout* layout = tab->widgets().layout;
         showReferenceOverlay(chart, points[s].name, pressures, temperatures,

@@ -63,6 +63,8 @@ signals:
 private:
     EngineTabController* currentTab() const;
     const Engine& currentEngine() const;
+    // The units the window shows values in.
+    UnitSystem units() const;
     void refresh();
     void fillList();
     void fillTable();

@@ -69,7 +69,7 @@ DesignCommands::DesignCommands(MainWindow* window, QTabWidget* tabs, QMenu* file
 Design DesignCommands::current() const {
     Design design = defaultDesign();
     for (const EngineTabController* tab : window->tabControllers())
-        design.setTexts(tab->engine(), tab->inputTexts());
+        design.setTexts(tab->engine(), tab->siInputTexts());
     design.flags = window->flags();
     design.tab = std::max(0, engineIndex(window->currentTab()->engine()));
     if (getReferences)
@@ -212,7 +212,7 @@ bool DesignCommands::askAboutEdits(Leaving leaving) {
 void DesignCommands::show(const Design& design) {
     const std::vector<EngineTabController*>& controllers = window->tabControllers();
     for (EngineTabController* tab : controllers) {
-        tab->setInputTexts(design.texts(tab->engine()));
+        tab->setSiInputTexts(design.texts(tab->engine()));
         tab->clearResults();
     }
     window->setFlags(design.flags);

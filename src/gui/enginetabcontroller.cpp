@@ -6,14 +6,22 @@
 #include "gui/resultfield.h"
 #include "gui/runmarks.h"
 #include "gui/stationchart.h"
+#include "gui/tsplot.h"
+#include "gui/ui_mainwindow.h"
+#include "gui/unitchoice.h"
 #include "gui/windowtr.h"
 #include "outputs/numbertext.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <qcustomplot.h>
 
+#include <QUndoStack>
+
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 EngineTabController::EngineTabController(const EngineTabWidgets& widgets, Calculate calculate,
@@ -64,7 +72,11 @@ void EngineTabController::showResults(const CalcState& s) {
     const Engine& e = engine();
     for (std::size_t i = 0; i < e.results.size(); ++i) {
         const ResultField& f = e.results[i];
-        showResult(w.results[int(i)], s.*(f.value), f.format, f.precision, f.maxLength);
+        // A field's maximum length is kept for SI; a US value (a larger number
+        // of a smaller unit, or more decimals) shows all its decimals.
+        showResult(w.results[int(i)], toUnits(f.quantity, shownUnits, s.*(f.value)), f.format,
+                   precisionInUnits(f.quantity, shownUnits, f.format, f.precision),
+                   shownUnits == UnitSystem::si ? f.maxLength : 0);
     }
     QVector<QString> labels;
     QVector<double> pressures, temperatures;
@@ -74,7 +86,7 @@ void EngineTabController::showResults(const CalcState& s) {
         temperatures << s.*(station.temperature);
     }
     drawStationChart(w.chart, windowTr(w.layout->pressureName), windowTr(w.layout->temperatureName),
-                     labels, pressures, temperatures);
+                     labels, pressures, temperatures, shownUnits);
     if (w.chartPages)
         w.chartPages->showRun(s);
 }
@@ -90,7 +102,7 @@ void EngineTabController::clearResults() {
     for (const Station& station : e.stations)
         labels << windowTr(station.label);
     w.chart->clearGraphs();
-    labelStationChart(w.chart, labels);
+    labelStationChart(w.chart, labels, shownUnits);
     w.chart->replot();
 }
 
@@ -106,7 +118,7 @@ void EngineTabController::resetToDefaults() {
     QStringList defaults;
     for (const InputField& f : engine().inputs)
         defaults << windowTr(f.defaultText);
-    setInputTexts(defaults, windowTr("Reset to defaults"));
+    setSiInputTexts(defaults, windowTr("Reset to defaults"));
 }
 
 void EngineTabController::setInputTexts(const QStringList& texts, const QString& step) {
@@ -129,14 +141,102 @@ QList<double> EngineTabController::inputValues() const {
     QList<double> values;
     for (const QString& text : inputTexts())
         values << inputNumber(text);
-    return values;
+    return inputsToSi(engine(), values, shownUnits);
 }
 
 void EngineTabController::putBack(const QList<double>& inputs) {
     QStringList texts;
-    for (const double v : inputs)
+    for (const double v : inputsToUnits(engine(), inputs, shownUnits))
         texts << inputText(v);
     setInputTexts(texts, windowTr("Study point"));
+}
+
+QStringList EngineTabController::siInputTexts() const {
+    return siTexts(inputTexts(), shownUnits);
+}
+
+QStringList EngineTabController::siTexts(const QStringList& texts, UnitSystem from) const {
+    QStringList si = texts;
+    for (int i = 0; i < si.size(); ++i)
+        si[i] = convertedText(i, si[i], from, UnitSystem::si);
+    return si;
+}
+
+void EngineTabController::setSiInputTexts(const QStringList& texts, const QString& step) {
+    QStringList shown = texts;
+    switched.resize(w.inputs.size());
+    for (int i = 0; i < shown.size() && i < w.inputs.size(); ++i) {
+        switched[i] = {};
+        shown[i] = convertedText(i, texts[i], UnitSystem::si, shownUnits);
+        if (shown[i] != texts[i]) // switching back to SI gives the text as it was
+            switched[i] = qMakePair(shown[i], texts[i]);
+    }
+    setInputTexts(shown, step);
+}
+
+void EngineTabController::followUnits(const UnitChoice* choice) {
+    showUnits(shownUnits, choice->units());
+    connect(choice, &UnitChoice::changed, this,
+            [this](UnitSystem, UnitSystem to) { showUnits(shownUnits, to); });
+}
+
+QString EngineTabController::convertedText(int field, const QString& text, UnitSystem from,
+                                           UnitSystem to) const {
+    const Quantity quantity = std::size_t(field) < engine().inputs.size()
+                                  ? engine().inputs[std::size_t(field)].quantity
+                                  : Quantity::none;
+    double value = 0;
+    if (from == to || quantity == Quantity::none || !parseNumber(text, value))
+        return text; // not a number: kept as typed
+    if (field < switched.size() && !switched[field].first.isNull() && switched[field].first == text)
+        return switched[field].second; // unchanged since the switch
+    const double converted = fromUnits(quantity, from, value);
+    // The typed significant digits and two more, at least six: the value
+    // reads back to the precision typed.
+    int digits = 0;
+    for (const QChar c : text.section(QRegularExpression(QStringLiteral("[eE]")), 0, 0))
+        digits += c.isDigit() ? 1 : 0;
+    const double shown = toUnits(quantity, to, converted);
+    // A value within its accepted range stays within it: where rounding
+    // would carry it past a bound (25000 m is 82020.997 ft, not 82021 ft),
+    // more digits are kept.
+    const InputRange& range = engine().inputs[std::size_t(field)].range;
+    const bool inside = !outOfRange(rangeInUnits(range, quantity, from), value);
+    QString written;
+    for (int d = std::max(6, digits + 2); d <= 17; ++d) {
+        written = QString::number(shown, 'g', d);
+        if (!inside || !outOfRange(rangeInUnits(range, quantity, to), inputNumber(written)))
+            break;
+    }
+    return written;
+}
+
+void EngineTabController::showUnits(UnitSystem from, UnitSystem to) {
+    showTabCaptions(w, to);
+    // The units change before the texts do, and every text is worked out
+    // first: whoever reads the fields as they change (the design's edited
+    // mark) reads them in the units they are being written in.
+    shownUnits = to;
+    if (from != to) {
+        QStringList texts;
+        QVector<QPair<QString, QString>> written(w.inputs.size());
+        for (int i = 0; i < w.inputs.size(); ++i) {
+            const QString before = w.inputs[i]->text();
+            texts << convertedText(i, before, from, to);
+            if (texts[i] != before)
+                written[i] = qMakePair(texts[i], before);
+        }
+        switched = written;
+        for (int i = 0; i < w.inputs.size(); ++i)
+            w.inputs[i]->setText(texts[i]);
+        inputHistory->stack()->clear();
+    }
+    if (w.chartPages)
+        w.chartPages->tsPlot()->setUnits(to);
+    if (last)
+        showResults(last->state);
+    else
+        clearResults();
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "cycle/engine.h"
 #include "cycle/run.h"
+#include "cycle/units.h"
 #include "gui/ui_mainwindow.h"
 
 #include <QList>
@@ -12,12 +13,14 @@
 #include <optional>
 
 class RunMarks;
+class UnitChoice;
 
 // A Run of a tab as it was made.
 struct TabRun {
-    CalcState state;      // right after the Run
-    QStringList texts;    // the inputs as typed
-    QList<double> inputs; // as the input check read them
+    CalcState state;                   // right after the Run
+    QStringList texts;                 // the inputs as typed, in the units shown then
+    QList<double> inputs;              // as the input check read them, in SI
+    UnitSystem units = UnitSystem::si; // of `texts`
     EngineFlags flags;
     RunOutcome outcome;
 };
@@ -52,10 +55,23 @@ public:
     // inputs that have not been run.
     void clearResults();
     QStringList inputTexts() const;
-    // The inputs as the input check reads them.
+    // The inputs as the input check reads them, in SI whatever the units shown.
     QList<double> inputValues() const;
-    // New inputs typed into the fields, as a person would read them; no Run.
+    // New inputs (SI) typed into the fields, as a person would read them in
+    // the units shown; no Run.
     void putBack(const QList<double>& inputs);
+    // The fields' texts in SI, as designs keep them: a field that was not
+    // changed since the units were switched gives back its text as it was.
+    QStringList siInputTexts() const;
+    // Texts of this tab's fields typed in `from`, in SI.
+    QStringList siTexts(const QStringList& texts, UnitSystem from) const;
+    // Texts in SI shown in the tab's units, as setInputTexts.
+    void setSiInputTexts(const QStringList& texts, const QString& step = QString());
+    // The tab shows its fields, captions, results and chart in the units of
+    // the choice and follows it. A switch converts what is shown, no Run;
+    // Undo of the inputs starts afresh, its steps being in the other units.
+    void followUnits(const UnitChoice* choice);
+    UnitSystem units() const { return shownUnits; }
     // The fields' texts as given (one per input, in order; missing ones stay);
     // every change of the inputs that is not typing goes through here, as a
     // step of the tab's history named `step` ("Inputs" when empty). No Run;
@@ -74,6 +90,9 @@ signals:
 
 private:
     void showResults(const CalcState& s);
+    void showUnits(UnitSystem from, UnitSystem to);
+    // The text of an input field shown in `to` instead of `from`.
+    QString convertedText(int field, const QString& text, UnitSystem from, UnitSystem to) const;
     void recordTyping();
     void markOutOfDate();
 
@@ -83,4 +102,8 @@ private:
     InputHistory* inputHistory = nullptr;
     QStringList shownTexts; // the fields' texts before the change under way
     RunMarks* marks = nullptr;
+    UnitSystem shownUnits = UnitSystem::si;
+    // Per field: the text a unit switch wrote and the text it replaced, so
+    // that switching back restores the typed text exactly.
+    QVector<QPair<QString, QString>> switched;
 };

@@ -22,9 +22,12 @@ void inputCheck::setInput(QList<QString> inputList) {
     for (std::size_t i = 0; i < fields.size(); ++i)
         values.append(inputNumber(inputList.value(int(i) + 1)));
 
-    for (std::size_t i = 0; i < fields.size(); ++i)
-        if (outOfRange(fields[i]->range, values[int(i)]))
-            showMessage(QCoreApplication::translate("MainWindow", fields[i]->range.message));
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const InputField& f = *fields[i];
+        if (outOfRange(rangeInUnits(f.range, f.quantity, units), values[int(i)]))
+            showMessage(rangeMessageInUnits(f, units));
+        values[int(i)] = fromUnits(f.quantity, units, values[int(i)]);
+    }
 
     emit sendList(values);
     values.clear();

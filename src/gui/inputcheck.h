@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cycle/units.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -18,6 +20,9 @@ public:
 
     // Where the warnings go; an empty sink brings back the modal information box.
     void setMessageSink(MessageSink sink);
+    // The units the texts are typed in; the ranges and messages are in them,
+    // the numbers sent back in SI.
+    void setUnits(UnitSystem system) { units = system; }
 
 public slots:
     // Element 0 is the engine type name, the input texts follow in field order.
@@ -32,4 +37,5 @@ private:
     QString engineType;
     QList<double> values; // the outgoing list, empty between calls
     MessageSink messageSink;
+    UnitSystem units = UnitSystem::si;
 };

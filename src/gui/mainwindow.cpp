@@ -1,5 +1,6 @@
 #include "gui/mainwindow.h"
 
+#include "cycle/inputs.h"
 #include "cycle/registry.h"
 #include "cycle/run.h"
 #include "gui/comparecommands.h"
@@ -16,6 +17,7 @@
 #include "gui/studywindow.h"
 #include "gui/tabcommands.h"
 #include "gui/ui_mainwindow.h"
+#include "gui/unitchoice.h"
 #include "gui/windowprinter.h"
 #include "gui/windowtr.h"
 #include "models/enthalpy.h"
@@ -39,6 +41,7 @@ MainWindow::MainWindow(QWidget* parent)
     ui->setupUi(this);
 
     setGasConstants(state);
+    units = new UnitChoice(this);
 
     installValidators();
     createCalculators();
@@ -51,6 +54,11 @@ MainWindow::MainWindow(QWidget* parent)
     reportCommands = new ReportCommands(this, ui->menuFile, ui->actionExit,
                                         [this] { return designCommands->name(); });
     new CompareCommands(this, ui->jet_engine);
+    units->addMenu(ui->menuBar);
+    connect(units, &UnitChoice::changed, check,
+            [this](UnitSystem, UnitSystem to) { check->setUnits(to); });
+    for (EngineTabController* tab : controllers)
+        tab->followUnits(units);
 }
 
 MainWindow::~MainWindow() = default;
@@ -164,9 +172,12 @@ TabRun MainWindow::calculate(const Engine& engine, const QStringList& texts) {
     emit sendList(QList<QString>(inputTexts));
     TabRun run;
     run.outcome = runEngine(engine, state, inputValues, flags(), *this);
+    if (units->units() != UnitSystem::si) // the messages as the input check gave them
+        run.outcome.messages = rangeMessages(engine, inputValues, units->units());
     run.state = state;
     run.texts = texts;
     run.inputs = inputValues;
+    run.units = units->units();
     run.flags = flags();
     inputTexts.clear();
     inputValues.clear();
@@ -373,6 +384,9 @@ void MainWindow::openStudy() {
     const Engine* engine = &tab->engine();
     auto* study = new StudyWindow(*engine, tab->inputValues(), flags(), this);
     study->setAttribute(Qt::WA_DeleteOnClose);
+    study->setUnits(units->units());
+    connect(units, &UnitChoice::changed, study,
+            [study](UnitSystem, UnitSystem to) { study->setUnits(to); });
     connect(study, &StudyWindow::putBack, this,
             [this, engine](const QList<double>& inputs, bool subsonic, bool converging) {
                 putBackPoint(*engine, inputs, {subsonic, converging});
@@ -388,7 +402,7 @@ void MainWindow::openStudy() {
 void MainWindow::openSolve() {
     const EngineTabController* tab = currentTab();
     const Engine* engine = &tab->engine();
-    auto* window = new SolveWindow(*engine, tab->inputValues(), flags(), this);
+    auto* window = new SolveWindow(*engine, tab->inputValues(), flags(), this, units->units());
     window->setAttribute(Qt::WA_DeleteOnClose);
     connect(window, &SolveWindow::applied, this,
             [this, engine](const QList<double>& inputs, bool subsonic, bool converging) {

@@ -19,6 +19,7 @@ class GDFunction;
 class Inlet;
 class Isa;
 class ReportFileCommands;
+class UnitChoice;
 class Ui_MainWindow;
 class inputCheck;
 
@@ -57,6 +58,8 @@ public:
     // The design commands of the File menu: the design on screen, its file,
     // recent designs.
     DesignCommands* designs() const { return designCommands; }
+    // The units every part of the window shows values in (View > Units).
+    UnitChoice* unitChoice() const { return units; }
 
 signals:
     void send(double H);
@@ -153,5 +156,6 @@ private:
     std::vector<EngineTabController*> controllers;
     ReportFileCommands* reportFile = nullptr;
     DesignCommands* designCommands = nullptr;
+    UnitChoice* units = nullptr;
     ReportCommands* reportCommands = nullptr;
 };

@@ -66,9 +66,9 @@ QString symbolHtml(const char* caption) {
            escaped(symbol.mid(underscore + 1)) + QStringLiteral("</sub>");
 }
 
-QString unitHtml(const char* caption) {
+QString unitHtml(const char* caption, Quantity quantity, UnitSystem units) {
     // A product of units reads with a middle dot on paper.
-    return escaped(unitOfCaption(caption).replace(QLatin1Char('*'), QChar(0x00B7)));
+    return escaped(captionUnit(caption, quantity, units).replace(QLatin1Char('*'), QChar(0x00B7)));
 }
 
 QString tableHead() {
@@ -84,12 +84,13 @@ QString tableRow(const QString& symbol, const QString& meaning, const QString& v
         .arg(symbol, meaning, value, unit);
 }
 
-QString inputTable(const Engine& engine, const TabRun& run) {
+QString inputTable(const Engine& engine, const TabRun& run, UnitSystem units) {
     QString html = tableHead();
     for (std::size_t i = 0; i < engine.inputs.size(); ++i) {
         const InputField& f = engine.inputs[i];
         html += tableRow(symbolHtml(f.caption), escaped(windowTr(f.tooltip)),
-                         escaped(inputText(run.inputs.value(int(i)))), unitHtml(f.caption));
+                         escaped(inputText(toUnits(f.quantity, units, run.inputs.value(int(i))))),
+                         unitHtml(f.caption, f.quantity, units));
     }
     // The switches, as the calculation read them.
     const auto flagRow = [&](const char* name, const char* what, bool reads, const char* chosen) {
@@ -106,14 +107,16 @@ QString inputTable(const Engine& engine, const TabRun& run) {
     return html + QStringLiteral("</table>");
 }
 
-QString resultTable(const Engine& engine, const TabRun& run) {
+QString resultTable(const Engine& engine, const TabRun& run, UnitSystem units) {
     QString html = tableHead();
     for (const ResultField& f : engine.results) {
         if (!f.caption)
             continue; // written back into an input, which the input table shows
-        html += tableRow(symbolHtml(f.caption), escaped(windowTr(f.tooltip)),
-                         escaped(resultText(run.state.*(f.value), f.format, f.precision, 0)),
-                         unitHtml(f.caption));
+        html += tableRow(
+            symbolHtml(f.caption), escaped(windowTr(f.tooltip)),
+            escaped(resultText(toUnits(f.quantity, units, run.state.*(f.value)), f.format,
+                               precisionInUnits(f.quantity, units, f.format, f.precision), 0)),
+            unitHtml(f.caption, f.quantity, units));
     }
     return html + QStringLiteral("</table>");
 }
@@ -144,6 +147,7 @@ ReportFigure stationChart(const EngineTabController& tab, const CalcState& s) {
     }
     const QString pressureName = windowTr(tab.widgets().layout->pressureName);
     const QString temperatureName = windowTr(tab.widgets().layout->temperatureName);
+    const UnitSystem units = tab.units();
     ReportFigure figure;
     figure.aspect = 0.45;
     figure.paint = [=](QCPPainter* painter, const QSizeF& size) {
@@ -152,7 +156,8 @@ ReportFigure stationChart(const EngineTabController& tab, const CalcState& s) {
         font.setPixelSize(12); // the same on every device
         plot.setFont(font);
         plot.resize(size.toSize());
-        drawStationChart(&plot, pressureName, temperatureName, labels, pressures, temperatures);
+        drawStationChart(&plot, pressureName, temperatureName, labels, pressures, temperatures,
+                         units);
         painter->setMode(QCPPainter::pmVectorized);
         painter->setMode(QCPPainter::pmNonCosmetic);
         plot.toPainter(painter, plot.width(), plot.height());
@@ -256,8 +261,8 @@ ReportDocument::ReportDocument(const EngineTabController& tab, const QString& de
     , made(QDateTime::currentDateTime()) {
     const Engine& engine = tab.engine();
     const TabRun& run = *tab.lastRun();
-    sections << ReportSection{windowTr("Input data"), inputTable(engine, run), {}};
-    sections << ReportSection{windowTr("Result"), resultTable(engine, run), {}};
+    sections << ReportSection{windowTr("Input data"), inputTable(engine, run, tab.units()), {}};
+    sections << ReportSection{windowTr("Result"), resultTable(engine, run, tab.units()), {}};
     sections << ReportSection{
         windowTr("Stations"),
         QStringLiteral("<p>%1</p>")

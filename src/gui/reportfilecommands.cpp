@@ -85,9 +85,10 @@ void ReportFileCommands::saveAs() {
 
 QByteArray tabReport(const EngineTabController& tab) {
     if (const TabRun* run = tab.lastRun())
-        return (reportText(run->state, &tab.engine()) + findingsReport(run->outcome.findings))
+        return (reportText(run->state, &tab.engine(), tab.units()) +
+                findingsReport(run->outcome.findings))
             .toUtf8();
     CalcState start;
     setGasConstants(start);
-    return reportText(start, nullptr).toUtf8();
+    return reportText(start, nullptr, tab.units()).toUtf8();
 }

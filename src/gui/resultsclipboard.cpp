@@ -22,7 +22,7 @@ QMimeData* resultsMimeData(const EngineTabController& tab) {
     for (std::size_t i = 0; i < engine.inputs.size(); ++i) {
         const InputField& f = engine.inputs[i];
         rows << Row{symbolText(f.caption), QLatin1String(f.tooltip), w.inputs[int(i)]->text(),
-                    unitOfCaption(f.caption)};
+                    captionUnit(f.caption, f.quantity, tab.units())};
     }
     for (std::size_t i = 0; i < engine.results.size(); ++i) {
         const ResultField& r = engine.results[i];
@@ -30,7 +30,7 @@ QMimeData* resultsMimeData(const EngineTabController& tab) {
             continue;
         rows << Row{symbolText(r.caption), QLatin1String(r.tooltip),
                     tab.lastRun() ? w.results[int(i)]->text() : QString(),
-                    unitOfCaption(r.caption)};
+                    captionUnit(r.caption, r.quantity, tab.units())};
     }
 
     const QStringList header{windowTr("Symbol"), windowTr("Meaning"), windowTr("Value"),

@@ -51,11 +51,12 @@ int firstResultOf(const Engine& engine, std::initializer_list<Quantity> quantiti
 } // namespace
 
 SolveWindow::SolveWindow(const Engine& engine, const QList<double>& base, EngineFlags flags,
-                         QWidget* parent)
+                         QWidget* parent, UnitSystem units)
     : QWidget(parent, Qt::Window)
     , solved(engine)
     , base(base)
-    , flags(flags) {
+    , flags(flags)
+    , units(units) {
     setObjectName(QStringLiteral("SolveWindow"));
     setWindowTitle(tr("Solve: %1").arg(QCoreApplication::translate("MainWindow", engine.title)));
     // The first child, so that its workers have ended before the widgets go.
@@ -70,8 +71,11 @@ SolveWindow::SolveWindow(const Engine& engine, const QList<double>& base, Engine
     CalcState s;
     setGasConstants(s);
     runEngine(engine, s, base, flags);
-    const double now = s.*(engine.results[std::size_t(goal)].value);
-    setTarget(std::isfinite(now) && now != 0 ? QString::number(now, 'g', 3).toDouble() : 1.0);
+    // Three digits of the value shown.
+    const double now = toUnits(engine.results[std::size_t(goal)].quantity, units,
+                               s.*(engine.results[std::size_t(goal)].value));
+    setTarget(resultInSi(
+        goal, std::isfinite(now) && now != 0 ? QString::number(now, 'g', 3).toDouble() : 1.0));
     for (std::size_t i = 0; i < engine.inputs.size(); ++i)
         if (engine.inputs[i].quantity == Quantity::massFlow) {
             setVaried(int(i), true);
@@ -133,7 +137,7 @@ void SolveWindow::buildWidgets() {
     progressTimer->setInterval(50);
     connect(progressTimer, &QTimer::timeout, this, [this] {
         const QVector<SolveProgress> reports = runner->takeProgress();
-        plot->add(reports);
+        plot->add(shownProgress(reports));
         if (!reports.isEmpty())
             status->setText(tr("%1 cycle evaluations").arg(reports.last().evaluations));
     });
@@ -260,19 +264,25 @@ void SolveWindow::fillInputTable() {
     for (std::size_t i = 0; i < solved.inputs.size(); ++i) {
         const InputField& f = solved.inputs[i];
         const int row = int(i);
-        auto* name = new QTableWidgetItem(quantityName(f.caption, f.tooltip));
+        auto* name = new QTableWidgetItem(quantityName(f.caption, f.tooltip, f.quantity, units));
         name->setToolTip(quantityTip(f.stem, f.tooltip));
         name->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         name->setCheckState(Qt::Unchecked);
         inputTable->setItem(row, inputName, name);
-        auto* now = new QTableWidgetItem(typed(base.value(row)));
+        auto* now = new QTableWidgetItem;
+        showInput(now, row, base.value(row));
         now->setFlags(Qt::ItemIsEnabled);
         inputTable->setItem(row, inputNow, now);
         double from = 0, to = 0;
         const bool bounded = defaultSolveRange(f, from, to);
-        inputTable->setItem(row, inputFrom,
-                            new QTableWidgetItem(bounded ? typed(from) : QString()));
-        inputTable->setItem(row, inputTo, new QTableWidgetItem(bounded ? typed(to) : QString()));
+        auto* fromItem = new QTableWidgetItem;
+        auto* toItem = new QTableWidgetItem;
+        if (bounded) {
+            showInput(fromItem, row, from);
+            showInput(toItem, row, to);
+        }
+        inputTable->setItem(row, inputFrom, fromItem);
+        inputTable->setItem(row, inputTo, toItem);
     }
 }
 
@@ -284,7 +294,64 @@ void SolveWindow::showKind() {
 
 QString SolveWindow::resultName(int result) const {
     const ResultField& r = solved.results[std::size_t(result)];
-    return quantityName(r.caption, r.tooltip);
+    return quantityName(r.caption, r.tooltip, r.quantity, units);
+}
+
+namespace {
+
+constexpr int siRole = Qt::UserRole;       // the SI value written
+constexpr int textRole = Qt::UserRole + 1; // its text as written
+constexpr int ofRole = Qt::UserRole + 2;   // the input or result it was written for
+
+void showCell(QTableWidgetItem* item, int of, Quantity quantity, UnitSystem units, double si) {
+    item->setText(typed(toUnits(quantity, units, si)));
+    item->setData(siRole, si);
+    item->setData(textRole, item->text());
+    item->setData(ofRole, of);
+}
+
+bool readCell(const QTableWidgetItem* item, int of, Quantity quantity, UnitSystem units,
+              double& si) {
+    if (item->data(siRole).isValid() && item->data(textRole).toString() == item->text() &&
+        item->data(ofRole).toInt() == of) {
+        si = item->data(siRole).toDouble();
+        return true;
+    }
+    if (!parseNumber(item->text(), si))
+        return false;
+    si = fromUnits(quantity, units, si);
+    return true;
+}
+
+} // namespace
+
+void SolveWindow::showInput(QTableWidgetItem* item, int input, double si) const {
+    showCell(item, input, solved.inputs[std::size_t(input)].quantity, units, si);
+}
+
+void SolveWindow::showResult(QTableWidgetItem* item, int result, double si) const {
+    showCell(item, result, solved.results[std::size_t(result)].quantity, units, si);
+}
+
+bool SolveWindow::inputValue(const QTableWidgetItem* item, int input, double& si) const {
+    return readCell(item, input, solved.inputs[std::size_t(input)].quantity, units, si);
+}
+
+bool SolveWindow::resultValue(const QTableWidgetItem* item, int result, double& si) const {
+    return readCell(item, result, solved.results[std::size_t(result)].quantity, units, si);
+}
+
+double SolveWindow::resultInSi(int result, double shown) const {
+    return fromUnits(solved.results[std::size_t(result)].quantity, units, shown);
+}
+
+QVector<SolveProgress> SolveWindow::shownProgress(QVector<SolveProgress> reports) const {
+    const Quantity quantity = solved.results[std::size_t(asked.result)].quantity;
+    for (SolveProgress& p : reports) {
+        p.value = toUnits(quantity, units, p.value);
+        p.best = toUnits(quantity, units, p.best);
+    }
+    return reports;
 }
 
 void SolveWindow::setKind(SolveKind kind) {
@@ -296,15 +363,21 @@ void SolveWindow::setResult(int result) {
 }
 
 void SolveWindow::setTarget(double target) {
-    targetEdit->setText(typed(target));
+    const int result = resultBox->currentData().toInt();
+    targetEdit->setText(
+        typed(toUnits(solved.results[std::size_t(result)].quantity, units, target)));
+    // Read back as written while the text and the result stay.
+    targetEdit->setProperty("si", target);
+    targetEdit->setProperty("siText", targetEdit->text());
+    targetEdit->setProperty("siResult", result);
 }
 
 void SolveWindow::setVaried(int input, bool varied, double from, double to) {
     inputTable->item(input, inputName)->setCheckState(varied ? Qt::Checked : Qt::Unchecked);
     if (!std::isnan(from))
-        inputTable->item(input, inputFrom)->setText(typed(from));
+        showInput(inputTable->item(input, inputFrom), input, from);
     if (!std::isnan(to))
-        inputTable->item(input, inputTo)->setText(typed(to));
+        showInput(inputTable->item(input, inputTo), input, to);
 }
 
 void SolveWindow::addLimit(int result, bool atMost, double limit) {
@@ -320,7 +393,9 @@ void SolveWindow::addLimit(int result, bool atMost, double limit) {
     relation->addItem(QStringLiteral("≥"), false);
     relation->setCurrentIndex(atMost ? 0 : 1);
     limitTable->setCellWidget(row, 1, relation);
-    limitTable->setItem(row, 2, new QTableWidgetItem(std::isnan(limit) ? QString() : typed(limit)));
+    limitTable->setItem(row, 2, new QTableWidgetItem);
+    if (!std::isnan(limit))
+        showResult(limitTable->item(row, 2), result, limit);
 }
 
 void SolveWindow::removeLimit() {
@@ -339,13 +414,18 @@ QStringList SolveWindow::question(SolveSpec& spec) const {
     spec.result = resultBox->currentData().toInt();
     if (spec.kind == SolveKind::goal && !parseNumber(targetEdit->text(), spec.target))
         problems << tr("The target is not a number.");
+    spec.target = targetEdit->property("si").isValid() &&
+                          targetEdit->property("siText").toString() == targetEdit->text() &&
+                          targetEdit->property("siResult").toInt() == spec.result
+                      ? targetEdit->property("si").toDouble()
+                      : resultInSi(spec.result, spec.target);
     for (int row = 0; row < inputTable->rowCount(); ++row) {
         if (inputTable->item(row, inputName)->checkState() != Qt::Checked)
             continue;
         SolveVariable v;
         v.input = row;
-        if (!parseNumber(inputTable->item(row, inputFrom)->text(), v.from) ||
-            !parseNumber(inputTable->item(row, inputTo)->text(), v.to))
+        if (!inputValue(inputTable->item(row, inputFrom), row, v.from) ||
+            !inputValue(inputTable->item(row, inputTo), row, v.to))
             problems << tr("The range of %1 is not two numbers.")
                             .arg(QLatin1String(solved.inputs[std::size_t(row)].stem));
         spec.vary << v;
@@ -357,7 +437,7 @@ QStringList SolveWindow::question(SolveSpec& spec) const {
         c.result = results->currentData().toInt();
         c.atMost = relation->currentData().toBool();
         const QTableWidgetItem* value = limitTable->item(row, 2);
-        if (!value || !parseNumber(value->text(), c.limit))
+        if (!value || !resultValue(value, c.result, c.limit))
             problems << tr("The limit of %1 is not a number.")
                             .arg(QLatin1String(solved.results[std::size_t(c.result)].stem));
         spec.constraints << c;
@@ -379,7 +459,10 @@ void SolveWindow::solve() {
     asked = spec;
     status->setStyleSheet(QString());
     status->setText(tr("Searching..."));
-    plot->begin(resultName(spec.result), spec.kind == SolveKind::goal ? spec.target : qQNaN());
+    plot->begin(resultName(spec.result),
+                spec.kind == SolveKind::goal
+                    ? toUnits(solved.results[std::size_t(spec.result)].quantity, units, spec.target)
+                    : qQNaN());
     runner->start(spec);
     solveButton->setEnabled(false);
     applyButton->setEnabled(false);
@@ -398,7 +481,7 @@ bool SolveWindow::isSolving() const {
 
 void SolveWindow::finishSearch(const SolveAnswer& answer) {
     progressTimer->stop();
-    plot->add(runner->takeProgress());
+    plot->add(shownProgress(runner->takeProgress()));
     progress->hide();
     cancelButton->hide();
     solveButton->setEnabled(true);
@@ -412,9 +495,10 @@ void SolveWindow::finishSearch(const SolveAnswer& answer) {
 void SolveWindow::showAnswer() {
     const SolveAnswer& a = *shown;
     const auto escaped = [](const QString& text) { return text.toHtmlEscaped(); };
-    const auto withUnit = [](double v, const char* caption) {
-        const QString unit = unitOfCaption(caption);
-        return QString::number(v, 'g', 8) + (unit.isEmpty() ? QString() : QLatin1Char(' ') + unit);
+    const auto withUnit = [this](double v, const char* caption, Quantity quantity) {
+        const QString unit = captionUnit(caption, quantity, units);
+        return QString::number(toUnits(quantity, units, v), 'g', 8) +
+               (unit.isEmpty() ? QString() : QLatin1Char(' ') + unit);
     };
     QString html;
     if (a.converged()) {
@@ -443,9 +527,9 @@ void SolveWindow::showAnswer() {
         QStringLiteral("<b>%1</b>").arg(tr("Before")));
     for (const SolveVariable& v : asked.vary) {
         const InputField& f = solved.inputs[std::size_t(v.input)];
-        row(escaped(quantityName(f.caption, f.tooltip)),
-            escaped(withUnit(a.inputs[v.input], f.caption)),
-            escaped(withUnit(base.value(v.input), f.caption)));
+        row(escaped(quantityName(f.caption, f.tooltip, f.quantity, units)),
+            escaped(withUnit(a.inputs[v.input], f.caption, f.quantity)),
+            escaped(withUnit(base.value(v.input), f.caption, f.quantity)));
     }
     const ResultField& r = solved.results[std::size_t(asked.result)];
     const QString what = asked.kind == SolveKind::goal      ? tr("Goal")
@@ -453,8 +537,9 @@ void SolveWindow::showAnswer() {
                                                             : tr("Greatest");
     row(QStringLiteral("<b>%1</b>").arg(what), QStringLiteral("<b>%1</b>").arg(tr("Value")),
         asked.kind == SolveKind::goal ? QStringLiteral("<b>%1</b>").arg(tr("Target")) : QString());
-    row(escaped(resultName(asked.result)), escaped(withUnit(a.value, r.caption)),
-        asked.kind == SolveKind::goal ? escaped(withUnit(asked.target, r.caption)) : QString());
+    row(escaped(resultName(asked.result)), escaped(withUnit(a.value, r.caption, r.quantity)),
+        asked.kind == SolveKind::goal ? escaped(withUnit(asked.target, r.caption, r.quantity))
+                                      : QString());
     if (!asked.constraints.isEmpty())
         row(QStringLiteral("<b>%1</b>").arg(tr("Limit")),
             QStringLiteral("<b>%1</b>").arg(tr("Value")),
@@ -464,11 +549,12 @@ void SolveWindow::showAnswer() {
         const ResultField& limited = solved.results[std::size_t(c.result)];
         const double v = a.constraintValues.value(j, qQNaN());
         const double margin = c.margin(v);
-        row(escaped(constraintText(solved, c)), escaped(withUnit(v, limited.caption)),
+        row(escaped(constraintText(solved, c, units)),
+            escaped(withUnit(v, limited.caption, limited.quantity)),
             (margin < 0 || !std::isfinite(margin)
                  ? QStringLiteral("<span style=\"color:#a02000\">%1</span>")
                  : QStringLiteral("%1"))
-                .arg(escaped(withUnit(margin, limited.caption))));
+                .arg(escaped(withUnit(margin, limited.caption, limited.quantity))));
     }
     html += QStringLiteral("</table>");
     answerView->setHtml(html);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cycle/units.h"
+
 #include "cycle/engine.h"
 #include "outputs/solve.h"
 
@@ -15,6 +17,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QTableWidget;
+class QTableWidgetItem;
 class QTextBrowser;
 class QTimer;
 class SolveProgressPlot;
@@ -29,8 +32,11 @@ class SolveWindow : public QWidget {
     Q_OBJECT
 
 public:
+    // The base point is in SI; the window reads and shows values in `units`
+    // (those of the main window when it opened), and its methods below take
+    // SI values.
     SolveWindow(const Engine& engine, const QList<double>& base, EngineFlags flags,
-                QWidget* parent = nullptr);
+                QWidget* parent = nullptr, UnitSystem units = UnitSystem::si);
     ~SolveWindow() override;
 
     // The question on screen; results and inputs by their index in the
@@ -97,4 +103,15 @@ private:
 
     SolveSpec asked; // the question of the search running or shown
     std::unique_ptr<SolveAnswer> shown;
+    const UnitSystem units;
+    // A value of an input or a result between SI and the text shown: an SI
+    // value written into a cell (or the target) reads back as that very value
+    // while its text and its input or result stay, so that a range converted
+    // for the eye does not creep past its accepted bounds.
+    void showInput(QTableWidgetItem* item, int input, double si) const;
+    void showResult(QTableWidgetItem* item, int result, double si) const;
+    bool inputValue(const QTableWidgetItem* item, int input, double& si) const;
+    bool resultValue(const QTableWidgetItem* item, int result, double& si) const;
+    double resultInSi(int result, double shown) const;
+    QVector<SolveProgress> shownProgress(QVector<SolveProgress> reports) const;
 };

@@ -63,7 +63,7 @@ void fitTickLabels(QCustomPlot* plot) {
 
 } // namespace
 
-void labelStationChart(QCustomPlot* plot, const QVector<QString>& labels) {
+void labelStationChart(QCustomPlot* plot, const QVector<QString>& labels, UnitSystem units) {
     if (!plot)
         return;
     const int n = labels.size();
@@ -81,14 +81,18 @@ void labelStationChart(QCustomPlot* plot, const QVector<QString>& labels) {
         textTicker->addTick(i, labels.at(i));
     plot->xAxis->setTicker(textTicker);
 
-    plot->yAxis->setLabel(QCoreApplication::translate("MainWindow", "Total Pressure, Pa"));
-    plot->yAxis->setRange(50000, 500000);
+    const QString pressure = QCoreApplication::translate("MainWindow", "Total Pressure, Pa");
+    plot->yAxis->setLabel(captionInUnits(pressure, Quantity::pressure, units));
+    plot->yAxis->setRange(toUnits(Quantity::pressure, units, 50000),
+                          toUnits(Quantity::pressure, units, 500000));
     plot->yAxis->setLabelColor(Qt::blue);
     plot->yAxis->setTickLabelColor(Qt::blue);
 
     plot->yAxis2->setVisible(true);
-    plot->yAxis2->setLabel(QCoreApplication::translate("MainWindow", "Total Temperature, K"));
-    plot->yAxis2->setRange(200, 3000);
+    const QString temperature = QCoreApplication::translate("MainWindow", "Total Temperature, K");
+    plot->yAxis2->setLabel(captionInUnits(temperature, Quantity::temperature, units));
+    plot->yAxis2->setRange(toUnits(Quantity::temperature, units, 200),
+                           toUnits(Quantity::temperature, units, 3000));
     plot->yAxis2->setLabelColor(Qt::red);
     plot->yAxis2->setTickLabelColor(Qt::red);
 
@@ -100,7 +104,8 @@ void labelStationChart(QCustomPlot* plot, const QVector<QString>& labels) {
 
 void drawStationChart(QCustomPlot* plot, const QString& pressureName,
                       const QString& temperatureName, const QVector<QString>& labels,
-                      const QVector<double>& pressures, const QVector<double>& temperatures) {
+                      const QVector<double>& pressures, const QVector<double>& temperatures,
+                      UnitSystem units) {
     if (!plot)
         return;
 
@@ -119,10 +124,15 @@ void drawStationChart(QCustomPlot* plot, const QString& pressureName,
     for (int i = 0; i < n; ++i)
         keys[i] = i;
 
-    labelStationChart(plot, labels.mid(0, n));
+    labelStationChart(plot, labels.mid(0, n), units);
 
-    plot->graph(0)->setData(keys, pressures.mid(0, n), false);
-    plot->graph(1)->setData(keys, temperatures.mid(0, n), false);
+    QVector<double> p(n), T(n);
+    for (int i = 0; i < n; ++i) {
+        p[i] = toUnits(Quantity::pressure, units, pressures[i]);
+        T[i] = toUnits(Quantity::temperature, units, temperatures[i]);
+    }
+    plot->graph(0)->setData(keys, p, false);
+    plot->graph(1)->setData(keys, T, false);
 
     // The preset ranges stay only where a series gives no range (all NaN) or
     // a zero-width one (all equal, then centred with the preset width).

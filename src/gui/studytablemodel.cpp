@@ -27,6 +27,12 @@ int StudyTableModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() || !results ? 0 : results->pointCount();
 }
 
+void StudyTableModel::setUnits(UnitSystem system) {
+    beginResetModel();
+    units = system;
+    endResetModel();
+}
+
 int StudyTableModel::columnCount(const QModelIndex& parent) const {
     if (parent.isValid() || !results)
         return 0;
@@ -45,15 +51,17 @@ QVariant StudyTableModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole)
         return {};
     if (c < inputCount())
-        return inputText(results->inputAt(p, c));
+        return inputText(toUnits(results->spec().engine->inputs[std::size_t(c)].quantity, units,
+                                 results->inputAt(p, c)));
     const int r = c - inputCount();
     if (r < results->columns().size()) {
         const ResultField& f = *results->columns()[r];
-        return resultText(results->result(p, r), f.format, f.precision, 0);
+        return resultText(toUnits(f.quantity, units, results->result(p, r)), f.format,
+                          precisionInUnits(f.quantity, units, f.format, f.precision), 0);
     }
     if (r == results->columns().size())
         return QLatin1String(statusName(results->status(p)));
-    return results->messages(p).join(QLatin1String("; "));
+    return results->messages(p, units).join(QLatin1String("; "));
 }
 
 QVariant StudyTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -68,21 +76,22 @@ QVariant StudyTableModel::headerData(int section, Qt::Orientation orientation, i
     // The symbol and unit as the window writes them; the meaning and the
     // internal name, that of the CSV header, in the tooltip.
     const Engine& engine = *results->spec().engine;
-    const auto name = [role](const char* stem, const char* caption, const char* tooltip) {
+    const auto name = [this, role](const char* stem, const char* caption, const char* tooltip,
+                                   Quantity quantity) {
         if (role == Qt::ToolTipRole)
             return quantityTip(stem, tooltip);
-        const QString unit = unitOfCaption(caption);
+        const QString unit = captionUnit(caption, quantity, units);
         return unit.isEmpty() ? symbolText(caption)
                               : symbolText(caption) + QStringLiteral(", ") + unit;
     };
     if (section < inputCount()) {
         const InputField& f = engine.inputs[std::size_t(section)];
-        return name(f.stem, f.caption, f.tooltip);
+        return name(f.stem, f.caption, f.tooltip, f.quantity);
     }
     const int r = section - inputCount();
     if (r < results->columns().size()) {
         const ResultField& f = *results->columns()[r];
-        return name(f.stem, f.caption, f.tooltip);
+        return name(f.stem, f.caption, f.tooltip, f.quantity);
     }
     if (r == results->columns().size())
         return QStringLiteral("status");

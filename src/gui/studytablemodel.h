@@ -13,6 +13,8 @@ public:
 
     // Not owned; set again (or to null) before the results go.
     void setResults(const StudyResults* results);
+    // The units the values and headers read in.
+    void setUnits(UnitSystem units);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -24,4 +26,5 @@ private:
     bool isVaried(int column) const;
 
     const StudyResults* results = nullptr;
+    UnitSystem units = UnitSystem::si;
 };

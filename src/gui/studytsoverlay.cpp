@@ -101,6 +101,11 @@ QStringList StudyTsOverlay::pointNames() const {
     return names;
 }
 
+void StudyTsOverlay::setUnits(UnitSystem units) {
+    diagram->setUnits(units);
+    redraw();
+}
+
 void StudyTsOverlay::redraw() {
     list->clear();
     QVector<TsPlot::Diagram> diagrams;

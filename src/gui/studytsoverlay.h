@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cycle/units.h"
+
 #include "cycle/engine.h"
 
 #include <QList>
@@ -34,6 +36,8 @@ public:
     QStringList pointNames() const;
 
     TsPlot* plot() const { return diagram; }
+    // The units the diagram reads in; the points are drawn anew.
+    void setUnits(UnitSystem units);
     // Through a safe file; a failure is shown in a message box and returns false.
     bool savePlot(const QString& fileName, int dpi = 150);
 

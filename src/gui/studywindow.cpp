@@ -285,6 +285,31 @@ void StudyWindow::setBase(const QList<double>& newBase, EngineFlags newFlags) {
     compute();
 }
 
+void StudyWindow::setUnits(UnitSystem units) {
+    shownUnits = units;
+    for (AxisEditor* axis : axes)
+        axis->setUnits(units);
+    model->setUnits(units);
+    plot->setUnits(units);
+    overlay->setUnits(units);
+    if (!shown)
+        return;
+    showRangeReport();
+    const int x = xBox->currentIndex(), y = yBox->currentIndex();
+    fillQuantityBoxes();
+    xBox->setCurrentIndex(x);
+    yBox->setCurrentIndex(y);
+    drawPlot();
+    showPoint();
+}
+
+void StudyWindow::showRangeReport() {
+    const QStringList report = shown->rangeReport(shownUnits);
+    rangeReport->setText(tr("Out of the accepted ranges (computed as given):") +
+                         QStringLiteral("\n• ") + report.join(QStringLiteral("\n• ")));
+    rangeReport->setVisible(!report.isEmpty());
+}
+
 void StudyWindow::setAxis(int axis, int input, double from, double to, int steps) {
     axes[axis]->setAxis(input, from, to, steps);
 }
@@ -307,8 +332,7 @@ void StudyWindow::compute() {
     const int count = axes[1]->isOn() ? 2 : 1;
     for (int a = 0; a < count; ++a) {
         StudyAxis axis{axes[a]->input(), 0, 0, axes[a]->steps()};
-        if (!parseNumber(axes[a]->fromText(), axis.from) ||
-            !parseNumber(axes[a]->toText(), axis.to)) {
+        if (!axes[a]->range(axis.from, axis.to)) {
             status->setText(tr("The range of %1 needs two numbers.")
                                 .arg(symbolText(studied.inputs[std::size_t(axis.input)].caption)));
             return;
@@ -363,10 +387,7 @@ void StudyWindow::showResults(std::shared_ptr<const StudyResults> results, qint6
                 tr("%1 of the %n points have no physical meaning.", nullptr, shown->pointCount())
                     .arg(errors);
     status->setText(done);
-    const QStringList report = shown->rangeReport();
-    rangeReport->setText(tr("Out of the accepted ranges (computed as given):") +
-                         QStringLiteral("\n• ") + report.join(QStringLiteral("\n• ")));
-    rangeReport->setVisible(!report.isEmpty());
+    showRangeReport();
     fillQuantityBoxes();
     drawPlot();
     showPoint();
@@ -381,7 +402,7 @@ void StudyWindow::fillQuantityBoxes() {
     for (QComboBox* box : {xBox, yBox}) {
         box->clear();
         for (int q = 0; q < count; ++q) {
-            box->addItem(quantityLabel(*shown, q), q);
+            box->addItem(quantityLabel(*shown, q, shownUnits), q);
             box->setItemData(q, quantityToolTip(*shown, q), Qt::ToolTipRole);
         }
     }
@@ -428,19 +449,20 @@ void StudyWindow::showPoint() {
                                  : QString());
         return;
     }
-    pointView->setHtml(pointHtml(*shown, selected));
+    pointView->setHtml(pointHtml(*shown, selected, shownUnits));
 }
 
 bool StudyWindow::addSelectedToTs() {
     return shown && selected >= 0 &&
-           overlay->addPoint(shown->spec().inputsAt(selected), pointName(*shown, selected));
+           overlay->addPoint(shown->spec().inputsAt(selected),
+                             pointName(*shown, selected, shownUnits));
 }
 
 bool StudyWindow::exportCsv(const QString& fileName) {
     if (!shown)
         return false;
     SafeFile file(fileName);
-    if (file.open() && shown->writeCsv(file.device()) && file.commit())
+    if (file.open() && shown->writeCsv(file.device(), shownUnits) && file.commit())
         return true;
     warnNotWritten(fileName, file.errorString());
     return false;
@@ -452,7 +474,8 @@ void StudyWindow::copyTable() {
     std::shared_ptr<const StudyResults> table = shown;
     copyButton->setText(tr("Copying..."));
     copyButton->setEnabled(false);
-    copier->start([table] { return table->tabSeparated(); });
+    const UnitSystem units = shownUnits;
+    copier->start([table, units] { return table->tabSeparated(units); });
 }
 
 bool StudyWindow::isCopying() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cycle/units.h"
+
 #include "cycle/engine.h"
 #include "outputs/study.h"
 
@@ -41,6 +43,11 @@ public:
     void setSecondAxis(bool on);
     // The plot's quantities: the varied inputs first, then every result column.
     void setPlotQuantities(int x, int y);
+
+    // The units every value, range and name reads in (the study itself and
+    // the base point are in SI); what is shown is converted, no new study.
+    void setUnits(UnitSystem units);
+    UnitSystem units() const { return shownUnits; }
 
     // A new base point (the tab's inputs and the window's flags), computed at once.
     void setBase(const QList<double>& base, EngineFlags flags);
@@ -89,6 +96,7 @@ private:
     void finishStudy(std::shared_ptr<const StudyResults> results, qint64 milliseconds);
     void showResults(std::shared_ptr<const StudyResults> results, qint64 milliseconds);
     void fillQuantityBoxes();
+    void showRangeReport();
     void drawPlot();
     void showPoint();
     void askPlotFile();
@@ -123,4 +131,5 @@ private:
 
     std::shared_ptr<const StudyResults> shown;
     int selected = -1;
+    UnitSystem shownUnits = UnitSystem::si;
 };

@@ -1,5 +1,6 @@
 #include "gui/tsplot.h"
 
+#include "gui/scaledticker.h"
 #include "gui/windowtr.h"
 
 #include <QFontMetricsF>
@@ -47,8 +48,7 @@ TsPlot::TsPlot(QWidget* parent)
                 userMoved = true;
         });
     }
-    xAxis->setLabel(windowTr("Specific entropy s, J/(kg·K)"));
-    yAxis->setLabel(windowTr("Temperature T, K"));
+    setUnits(UnitSystem::si);
     legend->setFont(font());
     legend->setVisible(false);
     axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignLeft);
@@ -58,6 +58,27 @@ TsPlot::TsPlot(QWidget* parent)
     });
     connect(this, &QCustomPlot::afterLayout, this, &TsPlot::followLayout);
     clearDiagrams(QString());
+}
+
+void TsPlot::setUnits(UnitSystem units) {
+    shownUnits = units;
+    if (units == UnitSystem::si) {
+        xAxis->setLabel(windowTr("Specific entropy s, J/(kg·K)"));
+        yAxis->setLabel(windowTr("Temperature T, K"));
+        xAxis->setTicker(QSharedPointer<QCPAxisTicker>(new QCPAxisTicker));
+        yAxis->setTicker(QSharedPointer<QCPAxisTicker>(new QCPAxisTicker));
+    } else {
+        xAxis->setLabel(windowTr("Specific entropy s, %1")
+                            .arg(unitText(Quantity::specificEntropy, units)
+                                     .replace(QLatin1Char(' '), QChar(0x00B7))));
+        yAxis->setLabel(windowTr("Temperature T, %1").arg(unitText(Quantity::temperature, units)));
+        // The points stay in SI; the ticks read in the units.
+        xAxis->setTicker(QSharedPointer<QCPAxisTicker>(
+            new ScaledTicker(toUnits(Quantity::specificEntropy, units, 1))));
+        yAxis->setTicker(QSharedPointer<QCPAxisTicker>(
+            new ScaledTicker(toUnits(Quantity::temperature, units, 1))));
+    }
+    replot();
 }
 
 QCPCurve* TsPlot::addLine(const QVector<QPointF>& points, const QPen& pen) {
@@ -116,9 +137,15 @@ void TsPlot::addDiagram(const Diagram& d, bool withGuides) {
         for (const TsGuide& g : d.diagram.guides) {
             QCPCurve* curve = addLine({}, QPen(guideColour, 1));
             auto* label = new QCPItemText(this);
-            label->setText((g.which == TsGuide::ambient ? windowTr("ambient %1 kPa")
-                                                        : windowTr("chamber %1 kPa"))
-                               .arg(g.p / 1000, 0, 'f', 1));
+            if (shownUnits == UnitSystem::si)
+                label->setText((g.which == TsGuide::ambient ? windowTr("ambient %1 kPa")
+                                                            : windowTr("chamber %1 kPa"))
+                                   .arg(g.p / 1000, 0, 'f', 1));
+            else
+                label->setText((g.which == TsGuide::ambient ? windowTr("ambient %1 %2")
+                                                            : windowTr("chamber %1 %2"))
+                                   .arg(toUnits(Quantity::pressure, shownUnits, g.p), 0, 'f', 2)
+                                   .arg(unitText(Quantity::pressure, shownUnits)));
             QFont small = font();
             small.setPointSizeF(small.pointSizeF() * 0.85);
             label->setFont(small);

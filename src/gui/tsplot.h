@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cycle/units.h"
 #include "outputs/tsdiagram.h"
 
 #include <QColor>
@@ -32,6 +33,12 @@ public:
     static const QColor bypassColour;
 
     explicit TsPlot(QWidget* parent = nullptr);
+
+    // The units the axes and the guides' pressures read in; the diagrams are
+    // given in SI whatever they are. Takes effect at the next setDiagrams
+    // for the guides' names, at once for the axes.
+    void setUnits(UnitSystem units);
+    UnitSystem units() const { return shownUnits; }
 
     // Replaces what is shown; the first diagram's guides are drawn.
     void setDiagrams(const QVector<Diagram>& diagrams);
@@ -81,5 +88,6 @@ private:
     QVector<Label> labels;
     TsBounds bounds;
     bool userMoved = false;
+    UnitSystem shownUnits = UnitSystem::si;
     bool fitting = false;
 };

@@ -477,6 +477,21 @@ void showSupportLink(QLabel* link, const QString& url) {
     link->setHidden(url.isEmpty());
 }
 
+void showTabCaptions(const EngineTabWidgets& w, UnitSystem units) {
+    const Engine& engine = *w.engine;
+    for (int i = 0; i < w.inputs.size(); ++i) {
+        const InputField& f = engine.inputs[std::size_t(i)];
+        w.inputCaptions[i]->setText(
+            richCaption(captionInUnits(windowTr(f.caption), f.quantity, units)));
+    }
+    for (int i = 0; i < w.results.size(); ++i) {
+        const ResultField& f = engine.results[std::size_t(i)];
+        if (w.resultCaptions[i])
+            w.resultCaptions[i]->setText(
+                richCaption(captionInUnits(windowTr(f.caption), f.quantity, units)));
+    }
+}
+
 void retranslateTab(EngineTabWidgets& w) {
     const Engine& engine = *w.engine;
     const TabLayout& layout = *w.layout;
@@ -490,17 +505,15 @@ void retranslateTab(EngineTabWidgets& w) {
 
     for (int i = 0; i < w.inputs.size(); ++i) {
         const InputField& f = engine.inputs[std::size_t(i)];
-        w.inputCaptions[i]->setText(richCaption(windowTr(f.caption)));
         w.inputCaptions[i]->setToolTip(windowTr(f.tooltip));
         w.inputs[i]->setText(windowTr(f.defaultText));
     }
     for (int i = 0; i < w.results.size(); ++i) {
         const ResultField& f = engine.results[std::size_t(i)];
-        if (!w.resultCaptions[i])
-            continue;
-        w.resultCaptions[i]->setText(richCaption(windowTr(f.caption)));
-        w.resultCaptions[i]->setToolTip(windowTr(f.tooltip));
+        if (w.resultCaptions[i])
+            w.resultCaptions[i]->setToolTip(windowTr(f.tooltip));
     }
+    showTabCaptions(w, UnitSystem::si);
 
     if (w.inletCaption) {
         w.inletCaption->setText(windowTr("Inlet type"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cycle/units.h"
 #include "gui/tablayout.h"
 
 #include <QVector>
@@ -87,5 +88,7 @@ private:
 // texts (retranslateTab sets them).
 EngineTabWidgets buildEngineTab(const Engine& engine, const TabLayout& layout);
 void retranslateTab(EngineTabWidgets& w);
+// The captions of the inputs and results with their units in the system.
+void showTabCaptions(const EngineTabWidgets& w, UnitSystem units);
 // The "Support project" link to the build's address; hidden when it has none.
 void showSupportLink(QLabel* link, const QString& url);

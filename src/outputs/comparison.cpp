@@ -50,16 +50,22 @@ double changePercent(double current, double reference) {
 }
 
 QStringList differingInputs(const KeptPoint& reference, const QList<double>& inputs,
-                            EngineFlags flags) {
+                            EngineFlags flags, UnitSystem units) {
     QStringList out;
     const Engine& engine = *reference.engine;
     for (int i = 0; i < int(engine.inputs.size()); ++i) {
         const double was = reference.inputs.value(i);
         const double is = inputs.value(i);
-        if (was != is && !(std::isnan(was) && std::isnan(is)))
-            out << QStringLiteral("%1 %2 → %3")
-                       .arg(QLatin1String(engine.inputs[std::size_t(i)].stem), inputText(was),
-                            inputText(is));
+        if (was == is || (std::isnan(was) && std::isnan(is)))
+            continue;
+        const InputField& f = engine.inputs[std::size_t(i)];
+        // SI as typed; other units to seven digits, enough to tell the two apart
+        const auto text = [&f, units](double si) {
+            return units == UnitSystem::si || f.quantity == Quantity::none
+                       ? inputText(si)
+                       : QString::number(toUnits(f.quantity, units, si), 'g', 7);
+        };
+        out << QStringLiteral("%1 %2 → %3").arg(QLatin1String(f.stem), text(was), text(is));
     }
     if (engine.readsSubsonicInlet && reference.flags.subsonicInlet != flags.subsonicInlet)
         out << QStringLiteral("inlet %1 → %2")
@@ -127,7 +133,7 @@ QString KeptPoints::freeName(const Engine& engine, const QString& stem) const {
 }
 
 ComparisonTable comparisonTable(const Engine& engine, const CalcState* current,
-                                const QVector<KeptPoint>& kept) {
+                                const QVector<KeptPoint>& kept, UnitSystem units) {
     ComparisonTable table;
     table.header << QStringLiteral("result") << QStringLiteral("unit") << QStringLiteral("current");
     for (const KeptPoint& p : kept)
@@ -135,11 +141,11 @@ ComparisonTable comparisonTable(const Engine& engine, const CalcState* current,
                      << p.name + QStringLiteral(" change (%)");
     for (const ResultField* r : resultColumns(engine)) {
         QStringList row;
-        row << QLatin1String(r->stem) << unitOfCaption(r->caption);
-        const double now = current ? current->*(r->value) : notFinite;
+        row << QLatin1String(r->stem) << captionUnit(r->caption, r->quantity, units);
+        const double now = current ? toUnits(r->quantity, units, current->*(r->value)) : notFinite;
         row << (current ? cellNumber(now) : QString());
         for (const KeptPoint& p : kept) {
-            const double ref = p.result(*r);
+            const double ref = toUnits(r->quantity, units, p.result(*r));
             row << cellNumber(ref);
             row << (current ? cellNumber(change(now, ref)) : QString());
             row << (current ? cellNumber(changePercent(now, ref)) : QString());

@@ -2,6 +2,7 @@
 
 #include "cycle/calcstate.h"
 #include "cycle/engine.h"
+#include "cycle/units.h"
 
 #include <QList>
 #include <QString>
@@ -18,7 +19,7 @@
 struct KeptPoint {
     QString name;
     const Engine* engine = nullptr;
-    QStringList texts;    // the inputs as typed
+    QStringList texts;    // the inputs as typed, in SI
     QList<double> inputs; // as the Run read them
     EngineFlags flags;
     CalcState state;
@@ -40,8 +41,9 @@ double changePercent(double current, double reference);
 // The inputs whose values differ between two points of one engine, each as
 // "pik 6.4 → 8" (the reference first); a flag that the engine reads and that
 // differs as "nozzle converging → converging-diverging".
+// The values are written in `units`.
 QStringList differingInputs(const KeptPoint& reference, const QList<double>& inputs,
-                            EngineFlags flags);
+                            EngineFlags flags, UnitSystem units = UnitSystem::si);
 
 // Kept points per engine, up to maxPerEngine each, in the order kept.
 class KeptPoints {
@@ -68,13 +70,14 @@ private:
 
 // The comparison table of one engine: a row per result (name, unit, current
 // value), then per kept point its value, change and change in %. `current`
-// null: no current Run (the current cells empty).
+// null: no current Run (the current cells empty). Values, changes and units
+// in `units`.
 struct ComparisonTable {
     QStringList header;
     QVector<QStringList> rows;
 };
 ComparisonTable comparisonTable(const Engine& engine, const CalcState* current,
-                                const QVector<KeptPoint>& kept);
+                                const QVector<KeptPoint>& kept, UnitSystem units = UnitSystem::si);
 // The table as CSV (numbers as the command-line runner writes them) and as
 // tab-separated text.
 std::string comparisonCsv(const ComparisonTable& table);

@@ -13,8 +13,8 @@ std::string csvCell(const QString& text) {
     return '"' + quoted.toStdString() + '"';
 }
 
-QString columnName(const char* stem, const char* caption) {
-    const QString unit = unitOfCaption(caption);
+QString columnName(const char* stem, const char* caption, Quantity quantity, UnitSystem units) {
+    const QString unit = captionUnit(caption, quantity, units);
     return unit.isEmpty() ? QLatin1String(stem)
                           : QStringLiteral("%1 (%2)").arg(QLatin1String(stem), unit);
 }
@@ -33,9 +33,9 @@ CsvTable::CsvTable(const Engine& engine)
 
 void CsvTable::appendHeader(std::string& out) const {
     for (const InputField& f : engine.inputs)
-        out += csvCell(columnName(f.stem, f.caption)) + ',';
+        out += csvCell(columnName(f.stem, f.caption, f.quantity, units)) + ',';
     for (const ResultField* r : columns)
-        out += csvCell(columnName(r->stem, r->caption)) + ',';
+        out += csvCell(columnName(r->stem, r->caption, r->quantity, units)) + ',';
     for (const QString& name : extraNames)
         out += csvCell(name) + ',';
     out += "status,messages\n";

@@ -2,6 +2,7 @@
 
 #include "cycle/engine.h"
 #include "cycle/findings.h"
+#include "cycle/units.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,8 +20,10 @@
 // A CSV cell, quoted where the text holds a comma, a quote or a line break.
 std::string csvCell(const QString& text);
 
-// "name (unit)", or the name alone where the caption has no unit.
-QString columnName(const char* stem, const char* caption);
+// "name (unit)", or the name alone where the caption has no unit; the unit
+// in the system's units.
+QString columnName(const char* stem, const char* caption, Quantity quantity = Quantity::none,
+                   UnitSystem units = UnitSystem::si);
 
 // The results of an engine, without those written back into an input field.
 QVector<const ResultField*> resultColumns(const Engine& engine);
@@ -30,6 +33,8 @@ public:
     explicit CsvTable(const Engine& engine);
 
     const QVector<const ResultField*>& results() const { return columns; }
+    // The units the header names (the rows' values are already in them).
+    void setUnits(UnitSystem system) { units = system; }
     // Columns of further values between the results and "messages".
     void setExtraColumns(const QStringList& names) { extraNames = names; }
     void appendHeader(std::string& out) const;
@@ -48,5 +53,6 @@ private:
     const Engine& engine;
     QVector<const ResultField*> columns;
     QStringList extraNames;
+    UnitSystem units = UnitSystem::si;
     std::vector<InputCell> inputCells; // a sweep changes few inputs; the others keep their text
 };

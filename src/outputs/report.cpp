@@ -45,7 +45,8 @@ constexpr const char* itemIndent = "         ";
 
 // Numbers in a text stream's default form in the C locale: six significant
 // digits, trailing zeros dropped, exponent form from 1e6 up and below 1e-4.
-QString writeReport(const CalcState& state, const QString& engineType, Rows<ReportLine> lines) {
+QString writeReport(const CalcState& state, const QString& engineType, Rows<ReportLine> lines,
+                    UnitSystem units) {
     QString text;
     QTextStream out(&text);
     out.setLocale(QLocale::c());
@@ -58,8 +59,17 @@ QString writeReport(const CalcState& state, const QString& engineType, Rows<Repo
         out << line.text;
         if (line.form == ReportLine::Heading)
             out << engineType << " ***";
-        if (line.value)
+        if (line.value && units == UnitSystem::si) {
             out << state.*(line.value) << line.unit;
+        } else if (line.value) {
+            // The unit follows a blank: " kg/s".
+            const Quantity quantity = quantityOfSiUnit(QString::fromUtf8(line.unit).trimmed());
+            out << toUnits(quantity, units, state.*(line.value));
+            if (quantity != Quantity::none)
+                out << ' ' << unitText(quantity, units);
+            else
+                out << line.unit;
+        }
         lineOpen = true;
     }
     if (lineOpen)
@@ -70,15 +80,15 @@ QString writeReport(const CalcState& state, const QString& engineType, Rows<Repo
 
 } // namespace
 
-QString reportText(const CalcState& state, const QString& engineType) {
+QString reportText(const CalcState& state, const QString& engineType, UnitSystem units) {
     const Engine* engine = engineOfType(engineType);
     return writeReport(state, engineType,
-                       engine ? engine->report : Rows<ReportLine>(noEngineReport));
+                       engine ? engine->report : Rows<ReportLine>(noEngineReport), units);
 }
 
-QString reportText(const CalcState& state, const Engine* engine) {
-    return engine ? writeReport(state, QLatin1String(engine->engineType), engine->report)
-                  : writeReport(state, QString(), noEngineReport);
+QString reportText(const CalcState& state, const Engine* engine, UnitSystem units) {
+    return engine ? writeReport(state, QLatin1String(engine->engineType), engine->report, units)
+                  : writeReport(state, QString(), noEngineReport, units);
 }
 
 QString findingsReport(const Findings& findings) {

@@ -3,6 +3,7 @@
 #include "cycle/calcstate.h"
 #include "cycle/engine.h"
 #include "cycle/findings.h"
+#include "cycle/units.h"
 
 #include <QString>
 
@@ -11,8 +12,11 @@
 // end writes the same report.
 // Before any Run no engine is named, and the lines that every engine has are
 // written with an empty name.
-QString reportText(const CalcState& state, const QString& engineType);
-QString reportText(const CalcState& state, const Engine* engine);
+// In US units the values and units of the lines are converted; SI is the
+// report as it has always read.
+QString reportText(const CalcState& state, const QString& engineType,
+                   UnitSystem units = UnitSystem::si);
+QString reportText(const CalcState& state, const Engine* engine, UnitSystem units = UnitSystem::si);
 
 // The findings of the physical check of that Run, to follow the report's
 // lines: a heading of their own, one line each and the closing line. Empty

@@ -35,13 +35,13 @@ int solveResultIndex(const Engine& engine, const QString& stem) {
     return -1;
 }
 
-QString constraintText(const Engine& engine, const SolveConstraint& constraint) {
+QString constraintText(const Engine& engine, const SolveConstraint& constraint, UnitSystem units) {
     const ResultField& r = engine.results[std::size_t(constraint.result)];
-    const QString unit = unitOfCaption(r.caption);
+    const QString unit = captionUnit(r.caption, r.quantity, units);
     return QStringLiteral("%1 %2 %3")
                .arg(QLatin1String(r.stem),
                     constraint.atMost ? QStringLiteral("<=") : QStringLiteral(">="),
-                    solveNumber(constraint.limit)) +
+                    solveNumber(toUnits(r.quantity, units, constraint.limit))) +
            (unit.isEmpty() ? QString() : QLatin1Char(' ') + unit);
 }
 

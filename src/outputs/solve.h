@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cycle/engine.h"
+#include "cycle/units.h"
 
 #include <QList>
 #include <QString>
@@ -97,7 +98,9 @@ QStringList solveSpecProblems(const SolveSpec& spec);
 int solveResultIndex(const Engine& engine, const QString& stem);
 
 // "Tt <= 1100", with the result's unit where it has one: "Tt <= 1100 K".
-QString constraintText(const Engine& engine, const SolveConstraint& constraint);
+// The limit in the system's units.
+QString constraintText(const Engine& engine, const SolveConstraint& constraint,
+                       UnitSystem units = UnitSystem::si);
 
 // "converged", "no sign change", "infeasible", "iteration limit", "cancelled".
 const char* solveStatusName(SolveStatus status);

@@ -93,11 +93,11 @@ double StudyResults::inputAt(int point, int input) const {
     return grid.base.value(input);
 }
 
-QStringList StudyResults::messages(int point) const {
+QStringList StudyResults::messages(int point, UnitSystem units) const {
     QStringList out;
     for (std::size_t i = 0; i < grid.engine->inputs.size(); ++i)
         if (outOfRangeAt(point, int(i)))
-            out << QCoreApplication::translate("MainWindow", grid.engine->inputs[i].range.message);
+            out << rangeMessageInUnits(grid.engine->inputs[i], units);
     return out;
 }
 
@@ -141,7 +141,7 @@ bool StudyResults::compute(const std::atomic<bool>& cancel, std::atomic<int>& do
     return true;
 }
 
-QStringList StudyResults::rangeReport() const {
+QStringList StudyResults::rangeReport(UnitSystem units) const {
     QStringList report;
     for (std::size_t k = 0; k < grid.engine->inputs.size(); ++k) {
         const int input = int(k);
@@ -156,6 +156,9 @@ QStringList StudyResults::rangeReport() const {
             }
         if (count == 0)
             continue;
+        const Quantity quantity = grid.engine->inputs[k].quantity;
+        low = toUnits(quantity, units, low);
+        high = toUnits(quantity, units, high);
         const QString values =
             low == high ? numberText(low)
                         : QStringLiteral("%1 … %2").arg(numberText(low), numberText(high));
@@ -166,21 +169,23 @@ QStringList StudyResults::rangeReport() const {
                       .arg(count);
         report << QStringLiteral("%1 %2 (%3) — %4")
                       .arg(QLatin1String(grid.engine->inputs[std::size_t(input)].stem), values,
-                           part,
-                           QCoreApplication::translate("MainWindow",
-                                                       grid.engine->inputs[k].range.message));
+                           part, rangeMessageInUnits(grid.engine->inputs[k], units));
     }
     return report;
 }
 
-bool StudyResults::writeCsv(QIODevice& out) const {
+bool StudyResults::writeCsv(QIODevice& out, UnitSystem units) const {
     CsvTable csv(*grid.engine);
+    csv.setUnits(units);
     std::string text;
     csv.appendHeader(text);
+    std::vector<double> shown(std::size_t(resultFields.size()));
     for (int p = 0; p < points; ++p) {
-        csv.appendRow(text, grid.inputsAt(p),
-                      &values[std::size_t(p) * std::size_t(resultFields.size())], status(p),
-                      messages(p));
+        const double* row = &values[std::size_t(p) * std::size_t(resultFields.size())];
+        for (int c = 0; c < resultFields.size(); ++c)
+            shown[std::size_t(c)] = toUnits(resultFields[c]->quantity, units, row[c]);
+        csv.appendRow(text, inputsToUnits(*grid.engine, grid.inputsAt(p), units), shown.data(),
+                      status(p), messages(p, units));
         if (text.size() > (1 << 16) || p + 1 == points) {
             if (out.write(text.data(), qint64(text.size())) != qint64(text.size()))
                 return false;
@@ -190,21 +195,22 @@ bool StudyResults::writeCsv(QIODevice& out) const {
     return text.empty() || out.write(text.data(), qint64(text.size())) == qint64(text.size());
 }
 
-QString StudyResults::tabSeparated() const {
+QString StudyResults::tabSeparated(UnitSystem units) const {
     QStringList names;
     for (const InputField& f : grid.engine->inputs)
-        names << columnName(f.stem, f.caption);
+        names << columnName(f.stem, f.caption, f.quantity, units);
     for (const ResultField* r : resultFields)
-        names << columnName(r->stem, r->caption);
+        names << columnName(r->stem, r->caption, r->quantity, units);
     names << QStringLiteral("status") << QStringLiteral("messages");
     QString text = names.join(QLatin1Char('\t')) + QLatin1Char('\n');
     for (int p = 0; p < points; ++p) {
         QStringList cells;
-        for (const double v : grid.inputsAt(p))
+        for (const double v : inputsToUnits(*grid.engine, grid.inputsAt(p), units))
             cells << numberText(v);
         for (int c = 0; c < resultFields.size(); ++c)
-            cells << numberText(result(p, c));
-        cells << QLatin1String(statusName(status(p))) << messages(p).join(QLatin1String("; "));
+            cells << numberText(toUnits(resultFields[c]->quantity, units, result(p, c)));
+        cells << QLatin1String(statusName(status(p)))
+              << messages(p, units).join(QLatin1String("; "));
         text += cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
     }
     return text;

@@ -2,6 +2,7 @@
 
 #include "cycle/engine.h"
 #include "cycle/findings.h"
+#include "cycle/units.h"
 
 #include <QIODevice>
 #include <QList>
@@ -66,7 +67,7 @@ public:
     // The value of any input at a point.
     double inputAt(int point, int input) const;
     // The range messages of a point, as a single Run with its inputs gives them.
-    QStringList messages(int point) const;
+    QStringList messages(int point, UnitSystem units = UnitSystem::si) const;
     // The gravest finding of the physical check of a point.
     PointStatus status(int point) const { return statuses[std::size_t(point)]; }
     // The points of the grid with that status.
@@ -80,12 +81,14 @@ public:
 
     // The inputs out of their accepted ranges, once each, with the part of the
     // grid where they are: "Mp 2.5 … 3.5 (40 of 100 points) — <message>".
-    QStringList rangeReport() const;
+    // The values, units and messages of this and the forms below in the
+    // system's units.
+    QStringList rangeReport(UnitSystem units = UnitSystem::si) const;
 
     // The table in the command-line runner's CSV form; false when a write fails.
-    bool writeCsv(QIODevice& out) const;
+    bool writeCsv(QIODevice& out, UnitSystem units = UnitSystem::si) const;
     // The same columns as tab-separated text, for pasting into a spreadsheet.
-    QString tabSeparated() const;
+    QString tabSeparated(UnitSystem units = UnitSystem::si) const;
 
 private:
     StudySpec grid;

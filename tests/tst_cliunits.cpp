@@ -1,0 +1,235 @@
+#include "cli/cli.h"
+#include "cycle/registry.h"
+#include "cycle/units.h"
+#include "outputs/designfile.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+#include <cstdio>
+
+// pyrmox-cli --units: a US run is the SI run converted, whatever the form;
+// SI output is what it was without the option; the options that stay in SI
+// say so.
+class TestCliUnits : public QObject {
+    Q_OBJECT
+
+    struct Output {
+        int status;
+        QString out, err;
+    };
+
+    static QString readAll(std::FILE* file) {
+        std::rewind(file);
+        QByteArray bytes;
+        char chunk[4096];
+        for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
+            bytes.append(chunk, int(n));
+        std::fclose(file);
+        return QString::fromUtf8(bytes);
+    }
+
+    static Output cli(const QStringList& arguments) {
+        std::FILE* out = std::tmpfile();
+        std::FILE* err = std::tmpfile();
+        const int status = runCommandLine(arguments, out, err);
+        return {status, readAll(out), readAll(err)};
+    }
+
+    static QJsonObject json(const QStringList& arguments) {
+        const Output o = cli(arguments + QStringList{"--format", "json"});
+        return QJsonDocument::fromJson(o.out.toUtf8()).object();
+    }
+
+    static QString text(double v) { return QString::number(v, 'g', 17); }
+
+private slots:
+    // Each engine at a flight point, its inputs typed in US units: every
+    // result equals the SI result converted, and the units name US units.
+    void usRunIsSiRunConverted_data() {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<double>("H");  // m
+        QTest::addColumn<double>("Mp"); //
+        QTest::addColumn<double>("Tg"); // K
+        QTest::addColumn<double>("Gv"); // kg/s
+        QTest::newRow("turbojet") << "turbojet" << 11000.0 << 0.8 << 1450.0 << 80.0;
+        QTest::newRow("turbojet (ab)") << "turbojet-ab" << 5000.0 << 1.2 << 1400.0 << 60.0;
+        QTest::newRow("turbofan") << "turbofan" << 9000.0 << 0.8 << 1500.0 << 150.0;
+        QTest::newRow("turbofan (ab)") << "turbofan-ab" << 3000.0 << 0.9 << 1450.0 << 90.0;
+        QTest::newRow("turboprop") << "turboprop" << 6000.0 << 0.5 << 1250.0 << 20.0;
+    }
+    void usRunIsSiRunConverted() {
+        QFETCH(QString, engine);
+        QFETCH(double, H);
+        QFETCH(double, Mp);
+        QFETCH(double, Tg);
+        QFETCH(double, Gv);
+        const Engine& e = *engineNamed(engine);
+        const auto in = [](Quantity q, double si) { return toUnits(q, UnitSystem::us, si); };
+        const QJsonObject si =
+            json({engine, "H=" + text(H), "Mp=" + text(Mp), "Tg=" + text(Tg), "Gv=" + text(Gv)});
+        const QJsonObject us = json({engine, "--units", "us", "H=" + text(in(Quantity::length, H)),
+                                     "Mp=" + text(Mp), "Tg=" + text(in(Quantity::temperature, Tg)),
+                                     "Gv=" + text(in(Quantity::massFlow, Gv))});
+        QVERIFY(!si.isEmpty() && !us.isEmpty());
+        QCOMPARE(us["messages"], si["messages"]); // none in range
+        const QJsonObject siResults = si["results"].toObject(),
+                          usResults = us["results"].toObject();
+        const QJsonObject units = us["units"].toObject();
+        int converted = 0;
+        for (const ResultField& r : e.results) {
+            if (!r.caption)
+                continue;
+            const double expected = in(r.quantity, siResults[r.stem].toDouble());
+            const double got = usResults[r.stem].toDouble();
+            QVERIFY2(
+                std::abs(got - expected) <= 1e-9 * std::max(std::abs(expected), 1e-3),
+                qPrintable(
+                    QStringLiteral("%1: %2, expected %3").arg(r.stem, text(got), text(expected))));
+            QCOMPARE(units[r.stem].toString(), r.quantity == Quantity::none
+                                                   ? QString()
+                                                   : unitText(r.quantity, UnitSystem::us));
+            converted += r.quantity != Quantity::none && got != siResults[r.stem].toDouble();
+        }
+        QVERIFY(converted >= 5);
+        QCOMPARE(us["inputs"].toObject()["H"].toDouble(), in(Quantity::length, H));
+    }
+
+    // --units si leaves every form as it was without the option.
+    void siIsUnchanged_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("text") << QStringList{"turbofan", "H=11000", "Mp=0.8"};
+        QTest::newRow("csv sweep")
+            << QStringList{"turbojet", "--sweep", "Tg=1200:1600:3", "--format", "csv"};
+        QTest::newRow("json, stations")
+            << QStringList{"turboprop", "--stations", "--format", "json"};
+        QTest::newRow("text sweep") << QStringList{"turbojet-ab", "--sweep", "H=0:10000:2"};
+        QTest::newRow("list") << QStringList{"--list", "turbofan-ab"};
+        QTest::newRow("out of range") << QStringList{"turbojet", "H=30000", "Tg=100"};
+    }
+    void siIsUnchanged() {
+        QFETCH(QStringList, arguments);
+        const Output plain = cli(arguments);
+        const Output si = cli(arguments + QStringList{"--units", "si"});
+        QVERIFY(!plain.out.isEmpty());
+        QCOMPARE(si.status, plain.status);
+        QCOMPARE(si.out, plain.out);
+        QCOMPARE(si.err, plain.err);
+    }
+
+    // What the text, CSV and --list forms write in US units.
+    void usForms_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("expected"); // texts that must appear
+        QTest::newRow("list") << QStringList{"--list", "turbojet", "--units", "us"}
+                              << QStringList{"0 to 82020.997", "360 to 5400", "°R",
+                                             "2.2046226 to 4409.2452", "Tg        2520"};
+        QTest::newRow("csv header")
+            << QStringList{"turboprop", "--units=us", "--format", "csv"}
+            << QStringList{"H (ft),Mp (M),", "Tg (°R),Gv (lbm/s),", "Ne (hp)", "Ceud (lbm/(hp*h))",
+                           "Neud (hp*s/lbm)"};
+        QTest::newRow("text block")
+            << QStringList{"turbofan", "--units", "us"}
+            << QStringList{"pn                14.6959  psia", "P (lbf)", "lbm/(lbf*h)", "°R"}.mid(
+                   0, 1) +
+                   QStringList{"lbm/(lbf*h)", "  ft/s"};
+        QTest::newRow("stations") << QStringList{"turbojet", "--units", "us", "--stations"}
+                                  << QStringList{"p, psia", "T, °R", "s, Btu/(lbm °R)",
+                                                 "ambient     core        14.6959"};
+        QTest::newRow("range message")
+            << QStringList{"turbojet", "--units", "us", "Gv=4500", "--format", "csv"}
+            << QStringList{"Air mass flow is out of range (2.2046226 < G, lbm/s < 4409.2452)!"};
+    }
+    void usForms() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, expected);
+        const Output o = cli(arguments);
+        QCOMPARE(o.status, 0);
+        for (const QString& e : expected)
+            QVERIFY2(o.out.contains(e), qPrintable(e + QStringLiteral(" in\n") + o.out));
+    }
+
+    // A sweep in US units runs the values as typed: its last row is the run
+    // of the upper end, given alone.
+    void sweepInUs() {
+        const Output sweep =
+            cli({"turbojet", "--units", "us", "--sweep", "H=0:32808.3989501:3", "--format", "csv"});
+        const Output single =
+            cli({"turbojet", "--units", "us", "H=32808.3989501", "--format", "csv"});
+        QCOMPARE(sweep.status, 0);
+        const QStringList rows = sweep.out.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(rows.size(), 4);
+        QCOMPARE(rows.last(), single.out.split('\n', Qt::SkipEmptyParts).last());
+        QVERIFY(rows.last().startsWith("32808.3989501,"));
+    }
+
+    // Reports and designs: the report in US units, the design in SI.
+    void reportAndDesign() {
+        QTemporaryDir dir;
+        const QString report = dir.filePath("r.txt"), design = dir.filePath("d.pyrmox");
+        const Output o = cli({"turbojet", "--units", "us", "H=32808.3989501", "Tg=2700", "--report",
+                              report, "--save-design", design});
+        QCOMPARE(o.status, 0);
+        QFile r(report);
+        QVERIFY(r.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(r.readAll());
+        QVERIFY2(text.contains("Altitude: 32808.4 ft"), qPrintable(text));
+        QVERIFY(text.contains("Temperature in combustion chamber: 2700 °R"));
+        QVERIFY(text.contains(" lbf\n") && text.contains(" psia\n") && !text.contains(" Pa\n"));
+
+        Design saved;
+        QVERIFY(loadDesign(design, &saved, nullptr, nullptr));
+        const QStringList texts = saved.texts(*engineNamed("turbojet"));
+        QVERIFY(std::abs(texts[0].toDouble() - 10000) < 1e-6); // as typed, to 12 digits
+        QCOMPARE(texts[3].toDouble(), 1500.0);
+        QCOMPARE(texts[4], QStringLiteral("100")); // not typed: as the defaults have it
+
+        // Opened again in US units, the design's values read in US units.
+        const QJsonObject back = json({"--design", design, "--units", "us"});
+        QCOMPARE(back["inputs"].toObject()["Tg"].toDouble(), 2700.0);
+    }
+
+    // A goal seek in US units: the target, the range varied and the limit
+    // typed in them find the SI search's answer, written in US units.
+    void searchInUs() {
+        const double lbf = 4.4482216152605, lbm = 0.45359237;
+        const QJsonObject si = json({"turbojet", "--solve", "P=" + text(10000 * lbf), "--vary",
+                                     "Gv=10:200", "--require", "Tt<=1300"});
+        const QJsonObject us =
+            json({"turbojet", "--units", "us", "--solve", "P=10000", "--vary",
+                  "Gv=" + text(10 / lbm) + ":" + text(200 / lbm), "--require", "Tt<=2340"});
+        QCOMPARE(us["solution"].toObject()["status"].toString(), QStringLiteral("converged"));
+        const double gv = si["inputs"].toObject()["Gv"].toDouble();
+        QVERIFY(std::abs(us["inputs"].toObject()["Gv"].toDouble() * lbm - gv) < 1e-6 * gv);
+        QVERIFY(std::abs(us["results"].toObject()["P"].toDouble() - 10000) < 1e-3);
+
+        const Output text = cli({"turbojet", "--units", "us", "--solve", "P=10000", "--vary", "Gv",
+                                 "--require", "Tt<=2340"});
+        QCOMPARE(text.status, 0);
+        QVERIFY2(text.out.contains(" lbf (target 10000)") &&
+                     text.out.contains("Tt <= 2340 °R: Tt = 2128.7"),
+                 qPrintable(text.out));
+    }
+
+    // Off-design stays in SI and says so; a bad system is refused.
+    void refused_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("operate") << QStringList{"turbojet", "--units", "us", "--operate", "H=3000"};
+        QTest::newRow("unknown system") << QStringList{"turbojet", "--units", "imperial"};
+        QTest::newRow("twice") << QStringList{"turbojet", "--units", "us", "--units", "si"};
+    }
+    void refused() {
+        QFETCH(QStringList, arguments);
+        const Output o = cli(arguments);
+        QCOMPARE(o.status, 2);
+        QVERIFY(o.out.isEmpty());
+        QVERIFY(o.err.contains("--units") || o.err.contains("units"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliUnits)
+#include "tst_cliunits.moc"
