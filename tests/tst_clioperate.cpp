@@ -1,7 +1,7 @@
 // The command line's off-design runs (--operate): the operating point's
 // results as the engine-level solver gives them, the design beside them,
 // unmatched points, sweeps of the operating point and bad command lines.
-#include "cli/cli.h"
+#include "clirun.h"
 #include "cycle/inputs.h"
 #include "cycle/offdesign.h"
 #include "cycle/registry.h"
@@ -22,27 +22,7 @@ Q_DECLARE_METATYPE(EngineFlags)
 class TestCliOperate : public QObject {
     Q_OBJECT
 
-    struct Output {
-        int status;
-        QString out, err;
-    };
-
-    static QString readAll(std::FILE* file) {
-        std::rewind(file);
-        QByteArray bytes;
-        char chunk[4096];
-        for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
-            bytes.append(chunk, int(n));
-        std::fclose(file);
-        return QString::fromUtf8(bytes);
-    }
-
-    static Output cli(const QStringList& arguments) {
-        std::FILE* out = std::tmpfile();
-        std::FILE* err = std::tmpfile();
-        const int status = runCommandLine(arguments, out, err);
-        return {status, readAll(out), readAll(err)};
-    }
+    using Output = CliOutput;
 
     static QStringList lines(const QString& text) {
         return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);

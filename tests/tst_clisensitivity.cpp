@@ -1,7 +1,7 @@
 // The command line's sensitivity table: its JSON shape (inputs at 0 left out,
 // null where not finite), the same numbers as CSV and text, and the options
 // it cannot go with.
-#include "cli/cli.h"
+#include "clirun.h"
 #include "cycle/inputs.h"
 #include "cycle/registry.h"
 #include "outputs/csvtable.h"
@@ -17,27 +17,7 @@
 class TestCliSensitivity : public QObject {
     Q_OBJECT
 
-    struct Output {
-        int status;
-        QString out, err;
-    };
-
-    static QString readAll(std::FILE* file) {
-        std::rewind(file);
-        QByteArray bytes;
-        char chunk[4096];
-        for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
-            bytes.append(chunk, int(n));
-        std::fclose(file);
-        return QString::fromUtf8(bytes);
-    }
-
-    static Output cli(const QStringList& arguments) {
-        std::FILE* out = std::tmpfile();
-        std::FILE* err = std::tmpfile();
-        const int status = runCommandLine(arguments, out, err);
-        return {status, readAll(out), readAll(err)};
-    }
+    using Output = CliOutput;
 
 private slots:
     void jsonShape_data() {

@@ -1,7 +1,7 @@
 // Goal seeks and optima on the command line: the run at the answer in each
 // format with what says it is one, checked by a Run of its own; failed
 // searches (status 3) and bad searches (status 2).
-#include "cli/cli.h"
+#include "clirun.h"
 #include "cycle/registry.h"
 #include "cycle/run.h"
 
@@ -14,27 +14,7 @@
 
 namespace {
 
-struct Output {
-    int status;
-    QString out, err;
-};
-
-QString readAll(std::FILE* file) {
-    std::rewind(file);
-    QByteArray bytes;
-    char chunk[4096];
-    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
-        bytes.append(chunk, int(n));
-    std::fclose(file);
-    return QString::fromUtf8(bytes);
-}
-
-Output cli(const QStringList& arguments) {
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    const int status = runCommandLine(arguments, out, err);
-    return {status, readAll(out), readAll(err)};
-}
+using Output = CliOutput;
 
 // A Run of its own at the inputs of a JSON line; the results by name.
 QMap<QString, double> rerun(const QJsonObject& run) {

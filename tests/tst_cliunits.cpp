@@ -1,4 +1,4 @@
-#include "cli/cli.h"
+#include "clirun.h"
 #include "cycle/registry.h"
 #include "cycle/units.h"
 #include "outputs/designfile.h"
@@ -18,27 +18,7 @@
 class TestCliUnits : public QObject {
     Q_OBJECT
 
-    struct Output {
-        int status;
-        QString out, err;
-    };
-
-    static QString readAll(std::FILE* file) {
-        std::rewind(file);
-        QByteArray bytes;
-        char chunk[4096];
-        for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
-            bytes.append(chunk, int(n));
-        std::fclose(file);
-        return QString::fromUtf8(bytes);
-    }
-
-    static Output cli(const QStringList& arguments) {
-        std::FILE* out = std::tmpfile();
-        std::FILE* err = std::tmpfile();
-        const int status = runCommandLine(arguments, out, err);
-        return {status, readAll(out), readAll(err)};
-    }
+    using Output = CliOutput;
 
     static QJsonObject json(const QStringList& arguments) {
         const Output o = cli(arguments + QStringList{"--format", "json"});

@@ -1,4 +1,4 @@
-#include "cli/cli.h"
+#include "clirun.h"
 #include "cycle/findings.h"
 #include "cycle/inputs.h"
 #include "gui/designcommands.h"
@@ -24,28 +24,6 @@
 #include <cstdio>
 
 namespace {
-
-struct CliOutput {
-    int status;
-    QString out, err;
-};
-
-QString readAll(std::FILE* file) {
-    std::rewind(file);
-    QByteArray bytes;
-    char chunk[4096];
-    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
-        bytes.append(chunk, int(n));
-    std::fclose(file);
-    return QString::fromUtf8(bytes);
-}
-
-CliOutput cli(const QStringList& arguments) {
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    const int status = runCommandLine(arguments, out, err);
-    return {status, readAll(out), readAll(err)};
-}
 
 QByteArray contents(const QString& path) {
     QFile file(path);
