@@ -13,8 +13,7 @@
 #include <cstdio>
 
 // pyrmox-cli --units: a US run is the SI run converted, whatever the form;
-// SI output is what it was without the option; the options that stay in SI
-// say so.
+// SI output is what it was without the option.
 class TestCliUnits : public QObject {
     Q_OBJECT
 
@@ -195,10 +194,85 @@ private slots:
                  qPrintable(text.out));
     }
 
-    // Off-design stays in SI and says so; a bad system is refused.
+    // Off-design in US units: the design inputs, the operating point and a
+    // swept operating value are read in US units, and the design and
+    // operating results are the SI ones converted.
+    void operateUsIsSiConverted_data() {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<double>("H");  // m, operating
+        QTest::addColumn<double>("Mp"); //
+        QTest::addColumn<double>("Tg"); // K, operating
+        QTest::addColumn<double>("Gv"); // kg/s, design
+        QTest::newRow("turbojet") << "turbojet" << 6000.0 << 0.6 << 1300.0 << 70.0;
+        QTest::newRow("turbofan") << "turbofan" << 2000.0 << 0.3 << 1400.0 << 120.0;
+    }
+    void operateUsIsSiConverted() {
+        QFETCH(QString, engine);
+        QFETCH(double, H);
+        QFETCH(double, Mp);
+        QFETCH(double, Tg);
+        QFETCH(double, Gv);
+        const auto in = [](Quantity q, double si) { return toUnits(q, UnitSystem::us, si); };
+        const QJsonObject si = json({engine, "Gv=" + text(Gv), "--operate", "H=" + text(H),
+                                     "--operate", "Mp=" + text(Mp), "--operate", "Tg=" + text(Tg)});
+        const QJsonObject us =
+            json({engine, "--units", "us", "Gv=" + text(in(Quantity::massFlow, Gv)), "--operate",
+                  "H=" + text(in(Quantity::length, H)), "--operate", "Mp=" + text(Mp), "--operate",
+                  "Tg=" + text(in(Quantity::temperature, Tg))});
+        QVERIFY(si["results"].isObject() && us["results"].isObject());
+        QCOMPARE(us["messages"], si["messages"]);
+        const QJsonObject operating = us["operating"].toObject();
+        QVERIFY(std::abs(operating["H"].toDouble() - in(Quantity::length, H)) < 1e-6);
+        QVERIFY(std::abs(operating["Tg"].toDouble() - in(Quantity::temperature, Tg)) < 1e-9);
+        const QJsonObject units = us["units"].toObject();
+        QCOMPARE(units["Gvc"].toString(), QStringLiteral("lbm/s"));
+        QCOMPARE(units["P"].toString(), QStringLiteral("lbf"));
+        const Engine& e = *engineNamed(engine);
+        for (const char* part : {"design", "results"}) {
+            const QJsonObject siValues = si[part].toObject(), usValues = us[part].toObject();
+            QCOMPARE(usValues.keys(), siValues.keys());
+            for (const QString& stem : siValues.keys()) {
+                if (siValues[stem].isBool()) {
+                    QCOMPARE(usValues[stem], siValues[stem]);
+                    continue;
+                }
+                Quantity q = stem == QLatin1String("Gvc") ? Quantity::massFlow : Quantity::none;
+                for (const ResultField& r : e.results)
+                    if (stem == QLatin1String(r.stem))
+                        q = r.quantity;
+                for (const InputField& f : e.inputs) // the air flow, matched
+                    if (stem == QLatin1String(f.stem))
+                        q = f.quantity;
+                const double expected = in(q, siValues[stem].toDouble());
+                const double got = usValues[stem].toDouble();
+                QVERIFY2(std::abs(got - expected) <= 1e-7 * std::max(std::abs(expected), 1e-3),
+                         qPrintable(QStringLiteral("%1 %2: %3, expected %4")
+                                        .arg(part, stem, text(got), text(expected))));
+            }
+        }
+
+        // A sweep of the altitude in feet: the rows are those of the SI sweep.
+        const Output csv =
+            cli({engine, "--units", "us", "--operate", "Mp=0.5", "--sweep",
+                 "H=0:" + text(in(Quantity::length, 8000)) + ":3", "--format", "csv"});
+        QCOMPARE(csv.status, 0);
+        QVERIFY2(csv.out.startsWith("H (ft),Mp (M),Tg (°R),"), qPrintable(csv.out));
+        const Output siCsv =
+            cli({engine, "--operate", "Mp=0.5", "--sweep", "H=0:8000:3", "--format", "csv"});
+        const QStringList usRows = csv.out.split('\n'), siRows = siCsv.out.split('\n');
+        QCOMPARE(usRows.size(), siRows.size());
+        const int p = usRows[0].split(',').indexOf(QStringLiteral("P (lbf)"));
+        QVERIFY(p > 0);
+        for (int row = 1; row < usRows.size() - 1; ++row) {
+            const double got = usRows[row].split(',')[p].toDouble();
+            const double expected = in(Quantity::force, siRows[row].split(',')[p].toDouble());
+            QVERIFY(std::abs(got - expected) <= 1e-7 * expected);
+        }
+    }
+
+    // A bad system is refused.
     void refused_data() {
         QTest::addColumn<QStringList>("arguments");
-        QTest::newRow("operate") << QStringList{"turbojet", "--units", "us", "--operate", "H=3000"};
         QTest::newRow("unknown system") << QStringList{"turbojet", "--units", "imperial"};
         QTest::newRow("twice") << QStringList{"turbojet", "--units", "us", "--units", "si"};
     }

@@ -277,7 +277,8 @@ private slots:
         // Kept in US, put back in SI; kept in SI, put back in US.
         QVERIFY(panel->keepCurrent());
         f.w.unitChoice()->setUnits(UnitSystem::si);
-        QCoreApplication::processEvents();
+        QCoreApplication::processEvents(); // no Run: the switch alone shows SI
+        QCOMPARE(panel->table().rows[f.resultRow(engine, "Tk")][1], QStringLiteral("K"));
         panel->putBackReference(1);
         QCOMPARE(f.tab(0)->widgets().inputs[tg]->text(), QStringLiteral("1500"));
         f.w.unitChoice()->setUnits(UnitSystem::us);

@@ -7,6 +7,7 @@
 #include "gui/offdesignplots.h"
 #include "gui/offdesigntable.h"
 #include "gui/offdesignwindow.h"
+#include "gui/unitchoice.h"
 #include "outputs/numbertext.h"
 #include "testsupport.h"
 
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -177,7 +179,7 @@ private slots:
         const Engine& e = engineOf("turbojet");
         OffDesignWindow window(e, defaultInputs(e), {});
         window.setOperatingPoint(0, 0, 1250);
-        window.setEnvelope("0, 5000, 10000", 0, 0.8, 9);
+        window.setEnvelope({0, 5000, 10000}, 0, 0.8, 9);
         window.setThrottle(1000, 1400, 9);
         window.show();
         QVERIFY(window.compute());
@@ -231,10 +233,10 @@ private slots:
         WAIT_MAPS(window);
         const OffDesignMaps* before = window.maps();
         QVERIFY(before);
-        QStringList altitudes;
+        QVector<double> altitudes;
         for (int h = 0; h < 50; ++h)
-            altitudes << QString::number(400 * h);
-        window.setEnvelope(altitudes.join(", "), 0, 0.9, 2000);
+            altitudes << 400 * h;
+        window.setEnvelope(altitudes, 0, 0.9, 2000);
         QVERIFY(window.compute());
         auto* progress = window.findChild<QProgressBar*>("progress");
         {
@@ -252,7 +254,7 @@ private slots:
 
         // A window closed while its maps run waits for its worker.
         auto* closing = new OffDesignWindow(e, defaultInputs(e), {});
-        closing->setEnvelope(altitudes.join(", "), 0, 0.9, 2000);
+        closing->setEnvelope(altitudes, 0, 0.9, 2000);
         closing->compute(); // supersedes the first maps, whose worker is still ending
         QVERIFY(closing->isComputing());
         delete closing;
@@ -277,7 +279,7 @@ private slots:
         QFETCH(int, rows);
         const Engine& e = engineOf("turbojet");
         OffDesignWindow window(e, defaultInputs(e), {});
-        window.setEnvelope("0, 11000", 0, 0.8, 5);
+        window.setEnvelope({0, 11000}, 0, 0.8, 5);
         window.setThrottle(400, 1400, 4);
         window.show();
         QVERIFY(window.compute());
@@ -309,6 +311,53 @@ private slots:
             QVERIFY2(first.contains(",400,nan,nan,") && first.contains("turbine cannot drive"),
                      qPrintable(first));
         }
+    }
+
+    // Opened while US units are shown, the window reads and shows feet,
+    // degrees Rankine, pounds: the design point shown reads back as the
+    // design point itself; a value typed is in the units shown; the table,
+    // the plots and the CSV name and hold the same units.
+    void inUsUnits() {
+        WindowFixture f;
+        f.w.unitChoice()->setUnits(UnitSystem::us);
+        f.w.findChild<QAction*>("actionOff_design")->trigger(); // on the Turbojet tab
+        auto* window = f.w.findChild<OffDesignWindow*>();
+        QVERIFY(window);
+        WAIT_MAPS(*window);
+        const OperatingState& design = window->engine().design();
+        QCOMPARE(window->findChild<QLineEdit*>("operatingTg")->text(), QStringLiteral("2520"));
+        QCOMPARE(window->findChild<QLineEdit*>("altitudes")->text(),
+                 QStringLiteral("0, 10000, 20000, 30000, 36000"));
+        QCOMPARE(window->operating().cycle.Tg, design.cycle.Tg); // not a rounded 1400 K
+        QCOMPARE(window->maps()->spec().altitudes.value(1), 3048.0);
+
+        const auto* table = window->findChild<OffDesignTable*>("results");
+        QVERIFY(cell(table, "P", OffDesignTable::meaning).endsWith(", lbf"));
+        QVERIFY(cell(table, "Tg", OffDesignTable::meaning).endsWith(", °R"));
+        const double lbf = toUnits(Quantity::force, UnitSystem::us, design.cycle.P);
+        QVERIFY(std::abs(cell(table, "P", OffDesignTable::design).toDouble() - lbf) < 0.1);
+
+        QCustomPlot* throttle = window->plot(OffDesignWindow::throttleLine);
+        QCOMPARE(throttle->xAxis->label(), QStringLiteral("Thrust P, lbf"));
+        QCPGraph* both = mark(throttle, "design and operating point, T_g 2520 °R");
+        QVERIFY(both);
+        QCOMPARE(both->data()->begin()->key, lbf);
+
+        QTemporaryDir dir;
+        QVERIFY(window->exportCsv(OffDesignWindow::flightEnvelope, dir.filePath("e.csv")));
+        QFile csv(dir.filePath("e.csv"));
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(csv.readAll()).split('\n');
+        QCOMPARE(lines.value(0),
+                 QStringLiteral("H (ft),Mp,Tg (°R),P (lbf),Cud (lbm/(lbf*h)),messages"));
+        QVERIFY2(lines.value(1).startsWith("0,0,2520,"), qPrintable(lines.value(1)));
+
+        window->findChild<QLineEdit*>("operatingH")->setText("30000");
+        QVERIFY(window->compute());
+        QVERIFY(std::abs(window->operating().cycle.H - 9144) < 1e-9);
+        QCOMPARE(cell(table, "H", OffDesignTable::operating), QStringLiteral("30000"));
+        WAIT_MAPS(*window);
+        delete window;
     }
 
     // A write that fails says why and leaves no file.

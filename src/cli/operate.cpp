@@ -3,6 +3,7 @@
 #include "cli/writer.h"
 #include "cycle/inputs.h"
 #include "cycle/offdesign.h"
+#include "cycle/units.h"
 #include "outputs/csvtable.h"
 #include "outputs/numbertext.h"
 #include "outputs/report.h"
@@ -22,13 +23,13 @@ std::string pad(const QString& cell) {
     return text.insert(0, std::string(std::max(1, width - int(cell.size())), ' '));
 }
 
-QString unitOf(const OperatingColumn& c) {
-    return unitOfCaption(c.caption);
-}
-
 // The operating point's values are the engine's inputs of the same names.
 const InputField& operatingInput(const Engine& engine, int i) {
     return engine.inputs[std::size_t(inputIndex(engine, QLatin1String(operatingName(i))))];
+}
+
+Quantity operatingQuantity(const Engine& engine, int i) {
+    return operatingInput(engine, i).quantity;
 }
 
 // The operating points in the chosen format: an aligned text block with the
@@ -46,19 +47,19 @@ public:
             std::string line;
             for (int i = 0; i < operatingValueCount; ++i) {
                 const InputField& f = operatingInput(engine.engine(), i);
-                line += csvCell(columnName(f.stem, f.caption)) + ',';
+                line += csvCell(columnName(f.stem, f.caption, f.quantity, o.units)) + ',';
             }
             for (const OperatingColumn& c : engine.columns())
-                line += csvCell(columnName(c.stem, c.caption)) + ',';
+                line += csvCell(columnName(c.stem, c.caption, c.quantity, o.units)) + ',';
             out << line << "messages";
             out.endRecord();
         } else if (o.format == Format::text && !o.sweeps.isEmpty()) {
             for (int i = 0; i < operatingValueCount; ++i) {
                 const InputField& f = operatingInput(engine.engine(), i);
-                out << pad(columnName(f.stem, f.caption));
+                out << pad(columnName(f.stem, f.caption, f.quantity, o.units));
             }
             for (const OperatingColumn& c : engine.columns())
-                out << pad(columnName(c.stem, c.caption));
+                out << pad(columnName(c.stem, c.caption, c.quantity, o.units));
             out.endRecord();
         }
     }
@@ -84,11 +85,11 @@ private:
     void csvRow(const OperatingPoint& p, const OperatingState& s, const QStringList& messages) {
         line.clear();
         for (int i = 0; i < operatingValueCount; ++i) {
-            appendNumber(line, operatingValue(p, i));
+            appendNumber(line, shownOperating(p, i));
             line += ',';
         }
         for (const OperatingColumn& c : engine.columns()) {
-            appendNumber(line, s.matched ? c.of(s) : std::nan(""));
+            appendNumber(line, s.matched ? shown(c, s) : std::nan(""));
             line += ',';
         }
         line += csvCell(messages.join(QLatin1String("; ")));
@@ -111,7 +112,7 @@ private:
             if (c.isFlag())
                 out << (c.of(s) != 0 ? "true" : "false");
             else
-                value(c.of(s));
+                value(shown(c, s));
             first = false;
         }
         out << '}';
@@ -122,12 +123,12 @@ private:
         out << "{\"engine\":" << jsonString(QLatin1String(e.engineType)) << ",\"inputs\":{";
         for (std::size_t i = 0; i < e.inputs.size(); ++i) {
             out << (i ? "," : "") << jsonString(QLatin1String(e.inputs[i].stem)) << ':';
-            value(engine.designInputs().value(int(i)));
+            value(o.inputs.value(int(i)));
         }
         out << "},\"operating\":{";
         for (int i = 0; i < operatingValueCount; ++i) {
             out << (i ? "," : "") << jsonString(QLatin1String(operatingName(i))) << ':';
-            value(operatingValue(p, i));
+            value(shownOperating(p, i));
         }
         out << "},\"design\":";
         results(engine.design());
@@ -140,7 +141,7 @@ private:
         bool first = true;
         for (const InputField& f : e.inputs) {
             out << (first ? "" : ",") << jsonString(QLatin1String(f.stem)) << ':'
-                << jsonString(unitOfCaption(f.caption));
+                << jsonString(captionUnit(f.caption, f.quantity, o.units));
             first = false;
         }
         for (const OperatingColumn& c : engine.columns())
@@ -155,15 +156,29 @@ private:
         out.endRecord();
     }
 
-    static QString cellText(const OperatingColumn& c, const OperatingState& s) {
+    // A value in the run's units.
+    double shown(const OperatingColumn& c, const OperatingState& s) const {
+        return toUnits(c.quantity, o.units, c.of(s));
+    }
+
+    double shownOperating(const OperatingPoint& p, int i) const {
+        return toUnits(operatingQuantity(engine.engine(), i), o.units, operatingValue(p, i));
+    }
+
+    QString unitOf(const OperatingColumn& c) const {
+        return captionUnit(c.caption, c.quantity, o.units);
+    }
+
+    QString cellText(const OperatingColumn& c, const OperatingState& s) const {
         if (c.isFlag())
             return c.of(s) != 0 ? QStringLiteral("yes") : QStringLiteral("no");
-        return resultText(c.of(s), c.format, c.precision, 0);
+        return resultText(shown(c, s), c.format,
+                          precisionInUnits(c.quantity, o.units, c.format, c.precision), 0);
     }
 
     void textRow(const OperatingPoint& p, const OperatingState& s) {
         for (int i = 0; i < operatingValueCount; ++i)
-            out << pad(numberText(operatingValue(p, i)));
+            out << pad(numberText(shownOperating(p, i)));
         if (s.matched)
             for (const OperatingColumn& c : engine.columns())
                 out << pad(cellText(c, s));
@@ -193,8 +208,8 @@ private:
             const InputField& f = e.inputs[i];
             out << QStringLiteral("%1 %2  %3")
                        .arg(QLatin1String(f.stem), -13)
-                       .arg(numberText(engine.designInputs().value(int(i))), width)
-                       .arg(unitOfCaption(f.caption));
+                       .arg(numberText(o.inputs.value(int(i))), width)
+                       .arg(captionUnit(f.caption, f.quantity, o.units));
             out.endRecord();
         }
         out.endRecord();
@@ -202,9 +217,9 @@ private:
         line(QStringLiteral("operating"), QStringLiteral("design"), QStringLiteral("operating"),
              QString(), QStringLiteral("unit"));
         for (int i = 0; i < operatingValueCount; ++i)
-            line(QLatin1String(operatingName(i)), numberText(operatingValue(design, i)),
-                 numberText(operatingValue(p, i)), QString(),
-                 unitOfCaption(operatingInput(e, i).caption));
+            line(QLatin1String(operatingName(i)), numberText(shownOperating(design, i)),
+                 numberText(shownOperating(p, i)), QString(),
+                 captionUnit(operatingInput(e, i).caption, operatingQuantity(e, i), o.units));
         out.endRecord();
         if (!s.matched) {
             out << "not matched: " << s.reason;
@@ -232,14 +247,19 @@ private:
 } // namespace
 
 int runOperating(const Options& o, Writer& writer, std::FILE* err) {
-    const OffDesign engine(*o.engine, o.inputs, o.flags);
+    // Matched in SI; the values given and shown are in the run's units.
+    const QList<double> designSi = inputsToSi(*o.engine, o.inputs, o.units);
+    const OffDesign engine(*o.engine, designSi, o.flags);
+    const auto fromRunUnits = [&](int i, double v) {
+        return fromUnits(operatingQuantity(*o.engine, i), o.units, v);
+    };
     OperatingPoint base = engine.designPoint();
     for (const OperateValue& v : o.operate)
-        operatingValue(base, v.value) = v.number;
+        operatingValue(base, v.value) = fromRunUnits(v.value, v.number);
 
     // The inputs of each operating point: the design's, with its H, Mp and Tg.
-    QList<double> inputs = o.inputs;
-    const QStringList designMessages = rangeMessages(*o.engine, inputs);
+    QList<double> inputs = designSi;
+    const QStringList designMessages = rangeMessages(*o.engine, inputs, o.units);
     QSet<QString> reported; // each message once on standard error
     OperatingState last;
     {
@@ -250,7 +270,7 @@ int runOperating(const Options& o, Writer& writer, std::FILE* err) {
                 inputs[inputIndex(*o.engine, QLatin1String(operatingName(i)))] =
                     operatingValue(p, i);
             QStringList messages = designMessages;
-            for (const QString& m : rangeMessages(*o.engine, inputs))
+            for (const QString& m : rangeMessages(*o.engine, inputs, o.units))
                 if (!messages.contains(m))
                     messages << m;
             for (const QString& m : messages)
@@ -281,10 +301,12 @@ int runOperating(const Options& o, Writer& writer, std::FILE* err) {
         // A sweep stops at the first write that fails.
         for (qint64 i = 0; i < outer.points && !writer.failed(); ++i) {
             if (!o.sweeps.isEmpty())
-                operatingValue(p, operatingOf(outer)) = outer.at(i);
+                operatingValue(p, operatingOf(outer)) =
+                    fromRunUnits(operatingOf(outer), outer.at(i));
             for (qint64 j = 0; j < inner.points && !writer.failed(); ++j) {
                 if (o.sweeps.size() > 1)
-                    operatingValue(p, operatingOf(inner)) = inner.at(j);
+                    operatingValue(p, operatingOf(inner)) =
+                        fromRunUnits(operatingOf(inner), inner.at(j));
                 runPoint(p);
             }
         }
@@ -301,7 +323,8 @@ int runOperating(const Options& o, Writer& writer, std::FILE* err) {
             return 3;
         }
         QString reason;
-        if (!writeFileSafely(o.reportFile, reportText(last.cycle, o.engine).toUtf8(), &reason)) {
+        if (!writeFileSafely(o.reportFile, reportText(last.cycle, o.engine, o.units).toUtf8(),
+                             &reason)) {
             std::fprintf(err, "pyrmox-cli: could not write the report %s: %s\n",
                          qPrintable(o.reportFile), qPrintable(reason));
             return 1;

@@ -544,8 +544,6 @@ Options parseOptions(const QStringList& arguments) {
     }
     if (o.sweeps.size() == 2 && o.sweeps[0].input == o.sweeps[1].input)
         throw Usage{QStringLiteral("the two sweeps vary the same input")};
-    if (o.units != UnitSystem::si && !w.operates.isEmpty())
-        throw Usage{QStringLiteral("--operate works in SI units only; leave out --units us")};
     parseSearch(o, w.goals, w.vary, w.require);
     parseOperate(o, w.operates);
     if (!o.saveDesignFile.isEmpty() && (!o.sweeps.isEmpty() || !o.operate.isEmpty()))

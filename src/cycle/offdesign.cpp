@@ -138,17 +138,17 @@ OffDesign::OffDesign(const Engine& engine, const QList<double>& designInputs, En
 
     for (const ResultField& r : engine.results)
         if (r.caption)
-            allColumns << OperatingColumn{
-                r.stem,  r.caption, r.tooltip, r.format, r.precision, OperatingColumn::stateValue,
-                r.value, 0};
+            allColumns << OperatingColumn{r.stem,   r.caption,   r.tooltip,
+                                          r.format, r.precision, OperatingColumn::stateValue,
+                                          r.value,  0,           r.quantity};
     if (!model) {
         designState.reason = tr("off-design is available for %1").arg(offDesignEngineNames());
         return;
     }
     for (const ResultField& r : model->extraResults)
-        allColumns << OperatingColumn{
-            r.stem,  r.caption, r.tooltip, r.format, r.precision, OperatingColumn::stateValue,
-            r.value, 0};
+        allColumns << OperatingColumn{r.stem,   r.caption,   r.tooltip,
+                                      r.format, r.precision, OperatingColumn::stateValue,
+                                      r.value,  0,           r.quantity};
     allColumns << OperatingColumn{"Gvc",
                                   "G_a,corr, kg/s",
                                   QT_TRANSLATE_NOOP("OffDesign", "corrected air flow"),
@@ -156,7 +156,8 @@ OffDesign::OffDesign(const Engine& engine, const QList<double>& designInputs, En
                                   2,
                                   OperatingColumn::correctedAirFlow,
                                   nullptr,
-                                  0};
+                                  0,
+                                  Quantity::massFlow};
     for (std::size_t n = 0; n < model->nozzles.size(); ++n)
         allColumns << OperatingColumn{model->nozzles[n].stem,
                                       nullptr,

@@ -48,8 +48,9 @@ struct OperatingColumn {
     char format; // 'f' or 'g', as QString::number
     int precision;
     Kind kind;
-    StateValue value; // of a stateValue column
-    int nozzle;       // of a nozzleChoked column
+    StateValue value;                   // of a stateValue column
+    int nozzle;                         // of a nozzleChoked column
+    Quantity quantity = Quantity::none; // for the units it is shown in
 
     bool isFlag() const { return kind == nozzleChoked; }
     // The column's value at a point; a flag as 1 or 0.

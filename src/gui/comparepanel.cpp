@@ -154,10 +154,12 @@ ComparePanel::ComparePanel(MainWindow* window, QTabWidget* tabs)
     for (EngineTabController* tab : window->tabControllers())
         connect(tab, &EngineTabController::ran, this, &ComparePanel::refresh);
     connect(window, &MainWindow::flagsChanged, this, &ComparePanel::fillTable);
-    // After the tabs have shown their charts in the new units.
+    // After the tabs have shown their charts in the new units (posted without
+    // the signal's arguments, which a queued connection would have to copy).
     if (window->unitChoice())
-        connect(window->unitChoice(), &UnitChoice::changed, this, &ComparePanel::refresh,
-                Qt::QueuedConnection);
+        connect(window->unitChoice(), &UnitChoice::changed, this, [this] {
+            QMetaObject::invokeMethod(this, &ComparePanel::refresh, Qt::QueuedConnection);
+        });
     refresh();
 }
 

@@ -5,6 +5,7 @@
 #include "gui/enginetabcontroller.h"
 #include "gui/mainwindow.h"
 #include "gui/offdesignwindow.h"
+#include "gui/unitchoice.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -53,8 +54,8 @@ void addOffDesignAction(MainWindow* window, QMenu* tools) {
         const EngineTabController* tab = window->currentTab();
         if (!tab || !hasOffDesign(tab->engine()))
             return;
-        auto* offDesign =
-            new OffDesignWindow(tab->engine(), tab->inputValues(), window->flags(), window);
+        auto* offDesign = new OffDesignWindow(tab->engine(), tab->inputValues(), window->flags(),
+                                              window->unitChoice()->units(), window);
         offDesign->setAttribute(Qt::WA_DeleteOnClose);
         offDesign->show();
     });

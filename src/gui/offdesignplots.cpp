@@ -1,5 +1,6 @@
 #include "gui/offdesignplots.h"
 
+#include "cycle/units.h"
 #include "outputs/numbertext.h"
 
 #include <cmath>
@@ -18,6 +19,32 @@ QString tr(const char* text) {
 QColor familyColour(int i, int count) {
     const int hue = count <= 1 ? 220 : 220 - 220 * i / (count - 1);
     return QColor::fromHsv(hue, 220, hue > 40 && hue < 180 ? 150 : 200);
+}
+
+// A unit as an axis title writes it: a product with a middle dot.
+QString plotUnit(Quantity quantity, UnitSystem units) {
+    return unitText(quantity, units).replace(QLatin1Char('*'), QChar(0x00B7));
+}
+
+// Thrust in kN, or in lbf.
+double thrustShown(double P, UnitSystem units) {
+    return units == UnitSystem::si ? P / 1000 : toUnits(Quantity::force, units, P);
+}
+
+QString thrustLabel(UnitSystem units) {
+    return tr("Thrust P, %1")
+        .arg(units == UnitSystem::si ? QStringLiteral("kN") : plotUnit(Quantity::force, units));
+}
+
+// A temperature or an altitude as a name writes it, with its unit.
+QString temperatureText(double T, UnitSystem units) {
+    return QStringLiteral("%1 %2").arg(inputText(toUnits(Quantity::temperature, units, T)),
+                                       unitText(Quantity::temperature, units));
+}
+
+QString altitudeText(double H, UnitSystem units) {
+    return QStringLiteral("%1 %2").arg(inputText(toUnits(Quantity::length, units, H)),
+                                       unitText(Quantity::length, units));
 }
 
 QCPTextElement* addTitle(QCustomPlot* plot) {
@@ -102,7 +129,7 @@ void drawCurve(QCPAxisRect* rect, const QVector<double>& x, const QVector<double
 // The temperature of the first and the last matched point of the throttle
 // line, written beside them; not at `marked`, which has a name of its own.
 void nameEnds(QCustomPlot* plot, const std::vector<MapPoint>& line, const QVector<double>& x,
-              const QVector<double>& y, QPointF marked) {
+              const QVector<double>& y, QPointF marked, UnitSystem units) {
     int first = -1, last = -1;
     for (int i = 0; i < x.size(); ++i)
         if (std::isfinite(x[i]) && std::isfinite(y[i])) {
@@ -121,14 +148,17 @@ void nameEnds(QCustomPlot* plot, const std::vector<MapPoint>& line, const QVecto
         label->position->setAxes(plot->xAxis, plot->yAxis);
         label->position->setCoords(x[i], y[i]);
         label->setColor(lineColour);
-        label->setText(tr("T_g %1 K").arg(line[std::size_t(i)].point.Tg, 0, 'f', 0));
+        label->setText(
+            tr("T_g %1 %2")
+                .arg(toUnits(Quantity::temperature, units, line[std::size_t(i)].point.Tg), 0, 'f',
+                     0)
+                .arg(unitText(Quantity::temperature, units)));
     }
 }
 
-QString designName(const OffDesign& engine, bool operatingThere) {
-    return (operatingThere ? tr("design and operating point, T_g %1 K")
-                           : tr("design point, T_g %1 K"))
-        .arg(inputText(engine.designPoint().Tg));
+QString designName(const OffDesign& engine, bool operatingThere, UnitSystem units) {
+    return (operatingThere ? tr("design and operating point, T_g %1") : tr("design point, T_g %1"))
+        .arg(temperatureText(engine.designPoint().Tg, units));
 }
 
 // The operating point where it differs from the design point, whose mark
@@ -143,8 +173,8 @@ bool sameFlight(const OperatingPoint& a, const OperatingPoint& b) {
     return a.H == b.H && a.Mp == b.Mp;
 }
 
-QString flightText(const OperatingPoint& p) {
-    return tr("H = %1 m, M = %2").arg(inputText(p.H), inputText(p.Mp));
+QString flightText(const OperatingPoint& p, UnitSystem units) {
+    return tr("H = %1, M = %2").arg(altitudeText(p.H, units), inputText(p.Mp));
 }
 
 // Every name beside a point turned towards the middle of its axes, so that
@@ -192,9 +222,8 @@ FlightEnvelopePlot::FlightEnvelopePlot(QWidget* parent)
             QOverload<const QCPRange&>::of(&QCPAxis::setRange));
     connect(below, QOverload<const QCPRange&>::of(&QCPAxis::rangeChanged), above,
             QOverload<const QCPRange&>::of(&QCPAxis::setRange));
-    thrust->axis(QCPAxis::atLeft)->setLabel(tr("Thrust P, kN"));
-    consumption->axis(QCPAxis::atLeft)->setLabel(tr("C_sp, kg/(N·h)"));
     below->setLabel(tr("Flight Mach number"));
+    labelAxes();
     setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
 
     // The altitudes' names where the consumption is lowest: its upper left.
@@ -209,6 +238,17 @@ FlightEnvelopePlot::FlightEnvelopePlot(QWidget* parent)
     draw(nullptr);
 }
 
+void FlightEnvelopePlot::setUnits(UnitSystem newUnits) {
+    units = newUnits;
+    labelAxes();
+}
+
+void FlightEnvelopePlot::labelAxes() {
+    thrust->axis(QCPAxis::atLeft)->setLabel(thrustLabel(units));
+    consumption->axis(QCPAxis::atLeft)
+        ->setLabel(tr("C_sp, %1").arg(plotUnit(Quantity::specificFuelConsumption, units)));
+}
+
 void FlightEnvelopePlot::draw(const OffDesignMaps* maps) {
     startDrawing(this);
     if (!maps) {
@@ -217,7 +257,7 @@ void FlightEnvelopePlot::draw(const OffDesignMaps* maps) {
         return;
     }
     const MapSpec& spec = maps->spec();
-    title->setText(tr("Flight envelope at T_g = %1 K").arg(inputText(spec.envelopeTg)));
+    title->setText(tr("Flight envelope at T_g = %1").arg(temperatureText(spec.envelopeTg, units)));
     QVector<double> mach;
     for (int k = 0; k < spec.mach.steps; ++k)
         mach << spec.mach.at(k);
@@ -225,11 +265,11 @@ void FlightEnvelopePlot::draw(const OffDesignMaps* maps) {
         QVector<double> P, Cud;
         for (int k = 0; k < spec.mach.steps; ++k) {
             const MapPoint& p = maps->envelopeAt(a, k);
-            P << p.P / 1000;
-            Cud << p.Cud;
+            P << thrustShown(p.P, units);
+            Cud << toUnits(Quantity::specificFuelConsumption, units, p.Cud);
         }
         const QColor colour = familyColour(a, spec.altitudes.size());
-        const QString name = tr("H = %1 m").arg(inputText(spec.altitudes[a]));
+        const QString name = tr("H = %1").arg(altitudeText(spec.altitudes[a], units));
         QCPGraph* g = addGraph(thrust->axis(QCPAxis::atBottom), thrust->axis(QCPAxis::atLeft));
         g->setName(name);
         g->setPen(QPen(colour, 1.5));
@@ -251,10 +291,16 @@ void FlightEnvelopePlot::draw(const OffDesignMaps* maps) {
 ThrottleLinePlot::ThrottleLinePlot(QWidget* parent)
     : QCustomPlot(parent) {
     title = addTitle(this);
-    xAxis->setLabel(tr("Thrust P, kN"));
-    yAxis->setLabel(tr("Specific fuel consumption C_sp, kg/(N·h)"));
+    setUnits(UnitSystem::si);
     setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
     draw(nullptr, nullptr);
+}
+
+void ThrottleLinePlot::setUnits(UnitSystem newUnits) {
+    units = newUnits;
+    xAxis->setLabel(thrustLabel(units));
+    yAxis->setLabel(tr("Specific fuel consumption C_sp, %1")
+                        .arg(plotUnit(Quantity::specificFuelConsumption, units)));
 }
 
 void ThrottleLinePlot::draw(const OffDesignMaps* maps, const OperatingState* operating) {
@@ -265,28 +311,36 @@ void ThrottleLinePlot::draw(const OffDesignMaps* maps, const OperatingState* ope
         return;
     }
     const MapSpec& spec = maps->spec();
-    title->setText(tr("Throttle line at %1, T_g %2 to %3 K")
-                       .arg(flightText(spec.throttleAt), inputText(spec.throttleTg.from),
-                            inputText(spec.throttleTg.to)));
+    const QString temperatureUnit = unitText(Quantity::temperature, units);
+    title->setText(tr("Throttle line at %1, T_g %2 to %3 %4")
+                       .arg(flightText(spec.throttleAt, units),
+                            inputText(toUnits(Quantity::temperature, units, spec.throttleTg.from)),
+                            inputText(toUnits(Quantity::temperature, units, spec.throttleTg.to)),
+                            temperatureUnit));
+    const auto consumption = [this](double Cud) {
+        return toUnits(Quantity::specificFuelConsumption, units, Cud);
+    };
     QVector<double> P, Cud;
     for (const MapPoint& p : maps->throttle()) {
-        P << p.P / 1000;
-        Cud << p.Cud;
+        P << thrustShown(p.P, units);
+        Cud << consumption(p.Cud);
     }
     drawCurve(axisRect(), P, Cud, lineColour, tr("throttle line"));
     const OffDesign& engine = maps->engine();
-    const QPointF design(engine.design().cycle.P / 1000, engine.design().cycle.Cud);
+    const QPointF design(thrustShown(engine.design().cycle.P, units),
+                         consumption(engine.design().cycle.Cud));
     const bool onLine =
         engine.design().matched && sameFlight(engine.designPoint(), spec.throttleAt);
-    nameEnds(this, maps->throttle(), P, Cud, onLine ? design : QPointF(qQNaN(), qQNaN()));
+    nameEnds(this, maps->throttle(), P, Cud, onLine ? design : QPointF(qQNaN(), qQNaN()), units);
     const bool both = atDesign(operating, engine);
     if (onLine)
         markPoint(this, axisRect(), design.x(), design.y(), designColour,
-                  QCPScatterStyle::ssDiamond, designName(engine, both));
+                  QCPScatterStyle::ssDiamond, designName(engine, both, units));
     if (operating && operating->matched && !both &&
         sameFlight({operating->cycle.H, operating->cycle.Mp, 0}, spec.throttleAt))
-        markPoint(this, axisRect(), operating->cycle.P / 1000, operating->cycle.Cud,
-                  operatingColour, QCPScatterStyle::ssCircle, tr("operating point"));
+        markPoint(this, axisRect(), thrustShown(operating->cycle.P, units),
+                  consumption(operating->cycle.Cud), operatingColour, QCPScatterStyle::ssCircle,
+                  tr("operating point"));
     fitAxes(axisRect());
     turnNamesInwards(this);
     replot();
@@ -295,10 +349,15 @@ void ThrottleLinePlot::draw(const OffDesignMaps* maps, const OperatingState* ope
 OperatingLinePlot::OperatingLinePlot(QWidget* parent)
     : QCustomPlot(parent) {
     title = addTitle(this);
-    xAxis->setLabel(tr("Corrected air flow G_a,corr, kg/s"));
+    setUnits(UnitSystem::si);
     yAxis->setLabel(tr("Compressor pressure ratio π_c"));
     setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
     draw(nullptr, nullptr);
+}
+
+void OperatingLinePlot::setUnits(UnitSystem newUnits) {
+    units = newUnits;
+    xAxis->setLabel(tr("Corrected air flow G_a,corr, %1").arg(plotUnit(Quantity::massFlow, units)));
 }
 
 void OperatingLinePlot::draw(const OffDesignMaps* maps, const OperatingState* operating) {
@@ -310,22 +369,23 @@ void OperatingLinePlot::draw(const OffDesignMaps* maps, const OperatingState* op
     }
     const MapSpec& spec = maps->spec();
     title->setText(tr("Operating line on the compressor's map, throttled at %1")
-                       .arg(flightText(spec.throttleAt)));
+                       .arg(flightText(spec.throttleAt, units)));
+    const auto flow = [this](double Gvc) { return toUnits(Quantity::massFlow, units, Gvc); };
     QVector<double> Gvc, pik;
     for (const MapPoint& p : maps->throttle()) {
-        Gvc << p.Gvc;
+        Gvc << flow(p.Gvc);
         pik << p.pik;
     }
     drawCurve(axisRect(), Gvc, pik, lineColour, tr("operating line"));
     const OffDesign& engine = maps->engine();
-    const QPointF design(engine.design().Gvc, engine.design().cycle.pik);
-    nameEnds(this, maps->throttle(), Gvc, pik, design);
+    const QPointF design(flow(engine.design().Gvc), engine.design().cycle.pik);
+    nameEnds(this, maps->throttle(), Gvc, pik, design, units);
     const bool both = atDesign(operating, engine);
     if (engine.design().matched)
         markPoint(this, axisRect(), design.x(), design.y(), designColour,
-                  QCPScatterStyle::ssDiamond, designName(engine, both));
+                  QCPScatterStyle::ssDiamond, designName(engine, both, units));
     if (operating && operating->matched && !both)
-        markPoint(this, axisRect(), operating->Gvc, operating->cycle.pik, operatingColour,
+        markPoint(this, axisRect(), flow(operating->Gvc), operating->cycle.pik, operatingColour,
                   QCPScatterStyle::ssCircle, tr("operating point"));
     fitAxes(axisRect());
     turnNamesInwards(this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cycle/offdesign.h"
+#include "cycle/units.h"
 #include "outputs/offdesignmaps.h"
 
 #include <qcustomplot.h>
@@ -17,12 +18,17 @@ class FlightEnvelopePlot : public QCustomPlot {
 
 public:
     explicit FlightEnvelopePlot(QWidget* parent = nullptr);
+    // The units of the axes and names (SI until set); draw anew after.
+    void setUnits(UnitSystem units);
     void draw(const OffDesignMaps* maps);
 
     QCPAxisRect* thrustRect() const { return thrust; }
     QCPAxisRect* consumptionRect() const { return consumption; }
 
 private:
+    void labelAxes();
+
+    UnitSystem units = UnitSystem::si;
     QCPTextElement* title = nullptr;
     QCPAxisRect* thrust = nullptr;
     QCPAxisRect* consumption = nullptr;
@@ -35,9 +41,12 @@ class ThrottleLinePlot : public QCustomPlot {
 
 public:
     explicit ThrottleLinePlot(QWidget* parent = nullptr);
+    // The units of the axes and names (SI until set); draw anew after.
+    void setUnits(UnitSystem units);
     void draw(const OffDesignMaps* maps, const OperatingState* operating);
 
 private:
+    UnitSystem units = UnitSystem::si;
     QCPTextElement* title = nullptr;
 };
 
@@ -48,8 +57,11 @@ class OperatingLinePlot : public QCustomPlot {
 
 public:
     explicit OperatingLinePlot(QWidget* parent = nullptr);
+    // The units of the axes and names (SI until set); draw anew after.
+    void setUnits(UnitSystem units);
     void draw(const OffDesignMaps* maps, const OperatingState* operating);
 
 private:
+    UnitSystem units = UnitSystem::si;
     QCPTextElement* title = nullptr;
 };

@@ -53,7 +53,7 @@ void OffDesignTable::setRow(int row, const QString& stem, const QString& meaning
 }
 
 void OffDesignTable::show(const OffDesign& engine, const OperatingPoint& point,
-                          const OperatingState& state) {
+                          const OperatingState& state, UnitSystem units) {
     const QVector<OperatingColumn>& columns = engine.columns();
     setRowCount(operatingValueCount + columns.size());
     const Engine& e = engine.engine();
@@ -63,16 +63,18 @@ void OffDesignTable::show(const OffDesign& engine, const OperatingPoint& point,
         const double d = operatingValue(designPoint, i), v = operatingValue(point, i);
         setRow(i, QLatin1String(f.stem),
                withUnit(QCoreApplication::translate("MainWindow", f.tooltip),
-                        unitOfCaption(f.caption)),
-               inputText(d), inputText(v), changeText(d, v));
+                        captionUnit(f.caption, f.quantity, units)),
+               inputText(toUnits(f.quantity, units, d)), inputText(toUnits(f.quantity, units, v)),
+               changeText(d, v));
     }
     const OperatingState& designState = engine.design();
-    const auto text = [](const OperatingColumn& c, const OperatingState& s) {
+    const auto text = [units](const OperatingColumn& c, const OperatingState& s) {
         if (!s.matched)
             return QStringLiteral("–");
         if (c.isFlag())
             return c.of(s) != 0 ? tr("choked") : tr("not choked");
-        return resultText(c.of(s), c.format, c.precision, 0);
+        return resultText(toUnits(c.quantity, units, c.of(s)), c.format,
+                          precisionInUnits(c.quantity, units, c.format, c.precision), 0);
     };
     for (int r = 0; r < columns.size(); ++r) {
         const OperatingColumn& c = columns[r];
@@ -81,7 +83,8 @@ void OffDesignTable::show(const OffDesign& engine, const OperatingPoint& point,
                                   ? QCoreApplication::translate("MainWindow", c.tooltip)
                                   : QCoreApplication::translate("OffDesign", c.tooltip);
         setRow(operatingValueCount + r, QLatin1String(c.stem),
-               withUnit(words, unitOfCaption(c.caption)), text(c, designState), text(c, state),
+               withUnit(words, captionUnit(c.caption, c.quantity, units)), text(c, designState),
+               text(c, state),
                c.isFlag() || !state.matched ? QString()
                                             : changeText(c.of(designState), c.of(state)));
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cycle/offdesign.h"
+#include "cycle/units.h"
 
 #include <QTableWidget>
 
@@ -15,8 +16,10 @@ public:
 
     explicit OffDesignTable(QWidget* parent = nullptr);
 
-    // `state` is the operating point's; one that is not matched shows no numbers.
-    void show(const OffDesign& engine, const OperatingPoint& point, const OperatingState& state);
+    // `state` is the operating point's; one that is not matched shows no
+    // numbers. Values and units in the system's units.
+    void show(const OffDesign& engine, const OperatingPoint& point, const OperatingState& state,
+              UnitSystem units = UnitSystem::si);
     // The row of a result (or of H, Mp, Tg) by its name; -1 if none.
     int rowOf(const QString& stem) const;
 

@@ -5,12 +5,11 @@
 #include "gui/offdesignrunner.h"
 #include "gui/offdesigntable.h"
 #include "gui/plotexport.h"
+#include "gui/savefiledialog.h"
 #include "outputs/numbertext.h"
 #include "outputs/safefile.h"
 
 #include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -50,25 +49,27 @@ QSpinBox* stepBox(QWidget* parent, const char* name) {
 }
 
 // The data of each plot in the maps' CSV form.
-bool writeCsv(const OffDesignMaps& maps, OffDesignWindow::Plot which, QIODevice& out) {
+bool writeCsv(const OffDesignMaps& maps, OffDesignWindow::Plot which, QIODevice& out,
+              UnitSystem units) {
     switch (which) {
     case OffDesignWindow::flightEnvelope:
-        return maps.writeEnvelopeCsv(out);
+        return maps.writeEnvelopeCsv(out, units);
     case OffDesignWindow::throttleLine:
-        return maps.writeThrottleCsv(out);
+        return maps.writeThrottleCsv(out, units);
     case OffDesignWindow::operatingLine:
     case OffDesignWindow::plotCount:
         break;
     }
-    return maps.writeOperatingLineCsv(out);
+    return maps.writeOperatingLineCsv(out, units);
 }
 
 } // namespace
 
 OffDesignWindow::OffDesignWindow(const Engine& engine, const QList<double>& designInputs,
-                                 EngineFlags flags, QWidget* parent)
+                                 EngineFlags flags, UnitSystem units, QWidget* parent)
     : QWidget(parent, Qt::Window)
-    , designed(std::make_shared<const OffDesign>(engine, designInputs, flags)) {
+    , designed(std::make_shared<const OffDesign>(engine, designInputs, flags))
+    , units(units) {
     setObjectName(QStringLiteral("OffDesignWindow"));
     setWindowTitle(
         tr("Off-design: %1").arg(QCoreApplication::translate("MainWindow", engine.title)));
@@ -120,12 +121,22 @@ OffDesignWindow::OffDesignWindow(const Engine& engine, const QList<double>& desi
 
     const OperatingPoint design = designed->designPoint();
     setOperatingPoint(design.H, design.Mp, design.Tg);
-    const MapSpec spec = defaultMapSpec(*designed, design);
-    QStringList altitudes;
-    for (const double H : spec.altitudes)
-        altitudes << inputText(H);
-    setEnvelope(altitudes.join(QLatin1String(", ")), spec.mach.from, spec.mach.to, spec.mach.steps);
+    MapSpec spec = defaultMapSpec(*designed, design);
+    if (units == UnitSystem::us) {
+        // Round values in feet and degrees Rankine: 0 to 36 000 ft, and the
+        // throttle from a round temperature near 65 % of the design's.
+        spec.altitudes = {0, 10000, 20000, 30000, 36000};
+        for (double& H : spec.altitudes)
+            H = fromUnits(Quantity::length, units, H);
+        const double from =
+            std::round(0.65 * toUnits(Quantity::temperature, units, design.Tg) / 10);
+        spec.throttleTg.from = fromUnits(Quantity::temperature, units, from * 10);
+    }
+    setEnvelope(spec.altitudes, spec.mach.from, spec.mach.to, spec.mach.steps);
     setThrottle(spec.throttleTg.from, spec.throttleTg.to, spec.throttleTg.steps);
+    envelopePlot->setUnits(units);
+    throttlePlot->setUnits(units);
+    linePlot->setUnits(units);
 
     // Fitted to the screen it opens on.
     QSize size(1300, 720);
@@ -146,8 +157,9 @@ QWidget* OffDesignWindow::buildOperatingPanel(QWidget* parent) {
     auto* group = new QGroupBox(tr("Operating point"), panel);
     auto* grid = new QGridLayout(group);
     const char* names[operatingValueCount] = {"operatingH", "operatingMp", "operatingTg"};
-    const QString captions[operatingValueCount] = {tr("Altitude H, m"), tr("Flight Mach number"),
-                                                   tr("Turbine inlet temperature T_g, K")};
+    const QString captions[operatingValueCount] = {
+        tr("Altitude H, %1").arg(unitText(Quantity::length, units)), tr("Flight Mach number"),
+        tr("Turbine inlet temperature T_g, %1").arg(unitText(Quantity::temperature, units))};
     for (int i = 0; i < operatingValueCount; ++i) {
         operatingEdits[i] = numberEdit(group, names[i], 120);
         connect(operatingEdits[i], &QLineEdit::returnPressed, this, &OffDesignWindow::compute);
@@ -218,7 +230,9 @@ QWidget* OffDesignWindow::buildEnvelopePage(QWidget* parent) {
     auto* row = new QHBoxLayout;
     altitudesEdit = new QLineEdit(page);
     altitudesEdit->setObjectName(QStringLiteral("altitudes"));
-    altitudesEdit->setToolTip(tr("One line per altitude, in metres, separated by commas"));
+    altitudesEdit->setToolTip(units == UnitSystem::si
+                                  ? tr("One line per altitude, in metres, separated by commas")
+                                  : tr("One line per altitude, in feet, separated by commas"));
     altitudesEdit->setMinimumWidth(
         altitudesEdit->fontMetrics().horizontalAdvance(QStringLiteral("0, 3000, 6000, 9000")));
     machFromEdit = numberEdit(page, "machFrom", 60);
@@ -226,7 +240,7 @@ QWidget* OffDesignWindow::buildEnvelopePage(QWidget* parent) {
     machSteps = stepBox(page, "machSteps");
     for (QLineEdit* edit : {altitudesEdit, machFromEdit, machToEdit})
         connect(edit, &QLineEdit::returnPressed, this, &OffDesignWindow::compute);
-    row->addWidget(new QLabel(tr("Altitudes, m"), page));
+    row->addWidget(new QLabel(tr("Altitudes, %1").arg(unitText(Quantity::length, units)), page));
     row->addWidget(altitudesEdit, 1);
     row->addWidget(new QLabel(tr("Mach"), page));
     row->addWidget(machFromEdit);
@@ -257,7 +271,7 @@ QWidget* OffDesignWindow::buildThrottlePage(QWidget* parent) {
     row->addWidget(throttleFromEdit);
     row->addWidget(new QLabel(tr("to"), page));
     row->addWidget(throttleToEdit);
-    row->addWidget(new QLabel(tr("K, points"), page));
+    row->addWidget(new QLabel(tr("%1, points").arg(unitText(Quantity::temperature, units)), page));
     row->addWidget(throttleSteps);
     row->addStretch(1);
     layout->addLayout(row);
@@ -273,10 +287,13 @@ QWidget* OffDesignWindow::buildThrottlePage(QWidget* parent) {
 QWidget* OffDesignWindow::buildOperatingLinePage(QWidget* parent) {
     auto* page = new QWidget(parent);
     auto* layout = new QVBoxLayout(page);
-    auto* note = new QLabel(tr("The throttle line's points on the compressor's map: pressure "
-                               "ratio against the air flow corrected to 288.15 K and 101 325 Pa "
-                               "at the compressor face."),
-                            page);
+    auto* note = new QLabel(
+        units == UnitSystem::si
+            ? tr("The throttle line's points on the compressor's map: pressure ratio against the "
+                 "air flow corrected to 288.15 K and 101 325 Pa at the compressor face.")
+            : tr("The throttle line's points on the compressor's map: pressure ratio against the "
+                 "air flow corrected to 518.67 °R and 14.696 psia at the compressor face."),
+        page);
     note->setWordWrap(true);
     layout->addWidget(note);
     linePlot = new OperatingLinePlot(page);
@@ -286,24 +303,76 @@ QWidget* OffDesignWindow::buildOperatingLinePage(QWidget* parent) {
     return page;
 }
 
+namespace {
+
+const Quantity operatingQuantities[operatingValueCount] = {Quantity::length, Quantity::none,
+                                                           Quantity::temperature};
+
+} // namespace
+
+// A value shown in the window's units keeps the SI value it came from while
+// its text stays, so that the design point read back is the design point.
+void OffDesignWindow::showValue(QLineEdit* edit, Quantity quantity, double si) {
+    edit->setText(inputText(toUnits(quantity, units, si)));
+    edit->setProperty("si", si);
+    edit->setProperty("siText", edit->text());
+}
+
+bool OffDesignWindow::readValue(const QLineEdit* edit, Quantity quantity, double& si) const {
+    if (edit->property("si").isValid() && edit->property("siText").toString() == edit->text()) {
+        si = edit->property("si").toDouble();
+        return true;
+    }
+    if (!parseNumber(edit->text(), si))
+        return false;
+    si = fromUnits(quantity, units, si);
+    return true;
+}
+
 void OffDesignWindow::setOperatingPoint(double H, double Mp, double Tg) {
     const double values[operatingValueCount] = {H, Mp, Tg};
     for (int i = 0; i < operatingValueCount; ++i)
-        operatingEdits[i]->setText(inputText(values[i]));
+        showValue(operatingEdits[i], operatingQuantities[i], values[i]);
 }
 
-void OffDesignWindow::setEnvelope(const QString& altitudes, double machFrom, double machTo,
+void OffDesignWindow::setEnvelope(const QVector<double>& altitudes, double machFrom, double machTo,
                                   int steps) {
-    altitudesEdit->setText(altitudes);
+    QStringList texts;
+    QVariantList si;
+    for (const double H : altitudes) {
+        texts << inputText(toUnits(Quantity::length, units, H));
+        si << H;
+    }
+    altitudesEdit->setText(texts.join(QLatin1String(", ")));
+    altitudesEdit->setProperty("si", si);
+    altitudesEdit->setProperty("siText", altitudesEdit->text());
     machFromEdit->setText(inputText(machFrom));
     machToEdit->setText(inputText(machTo));
     machSteps->setValue(steps);
 }
 
 void OffDesignWindow::setThrottle(double TgFrom, double TgTo, int steps) {
-    throttleFromEdit->setText(inputText(TgFrom));
-    throttleToEdit->setText(inputText(TgTo));
+    showValue(throttleFromEdit, Quantity::temperature, TgFrom);
+    showValue(throttleToEdit, Quantity::temperature, TgTo);
     throttleSteps->setValue(steps);
+}
+
+bool OffDesignWindow::readAltitudes(QVector<double>& si) const {
+    si.clear();
+    if (altitudesEdit->property("siText").toString() == altitudesEdit->text()) {
+        for (const QVariant& H : altitudesEdit->property("si").toList())
+            si << H.toDouble();
+        return true;
+    }
+    const QStringList altitudes = altitudesEdit->text().split(
+        QRegularExpression(QStringLiteral("[,;\\s]+")), Qt::SkipEmptyParts);
+    for (const QString& text : altitudes) {
+        double H = 0;
+        if (!parseNumber(text, H))
+            return false;
+        si << fromUnits(Quantity::length, units, H);
+    }
+    return true;
 }
 
 // Every field a finite number; the altitudes a list of them.
@@ -311,20 +380,13 @@ bool OffDesignWindow::readSpec(OperatingPoint& point, MapSpec& spec) {
     const QString names[operatingValueCount] = {tr("the altitude"), tr("the Mach number"),
                                                 tr("the turbine inlet temperature")};
     for (int i = 0; i < operatingValueCount; ++i)
-        if (!parseNumber(operatingEdits[i]->text(), operatingValue(point, i))) {
+        if (!readValue(operatingEdits[i], operatingQuantities[i], operatingValue(point, i))) {
             status->setText(tr("Type a number for %1.").arg(names[i]));
             return false;
         }
-    spec.altitudes.clear();
-    const QStringList altitudes = altitudesEdit->text().split(
-        QRegularExpression(QStringLiteral("[,;\\s]+")), Qt::SkipEmptyParts);
-    for (const QString& text : altitudes) {
-        double H = 0;
-        if (!parseNumber(text, H)) {
-            status->setText(tr("The altitudes need numbers, separated by commas."));
-            return false;
-        }
-        spec.altitudes << H;
+    if (!readAltitudes(spec.altitudes)) {
+        status->setText(tr("The altitudes need numbers, separated by commas."));
+        return false;
     }
     if (spec.altitudes.isEmpty() || spec.altitudes.size() > mapMaxAltitudes) {
         status->setText(tr("The flight envelope needs 1 to %1 altitudes.").arg(mapMaxAltitudes));
@@ -332,8 +394,8 @@ bool OffDesignWindow::readSpec(OperatingPoint& point, MapSpec& spec) {
     }
     if (!parseNumber(machFromEdit->text(), spec.mach.from) ||
         !parseNumber(machToEdit->text(), spec.mach.to) ||
-        !parseNumber(throttleFromEdit->text(), spec.throttleTg.from) ||
-        !parseNumber(throttleToEdit->text(), spec.throttleTg.to)) {
+        !readValue(throttleFromEdit, Quantity::temperature, spec.throttleTg.from) ||
+        !readValue(throttleToEdit, Quantity::temperature, spec.throttleTg.to)) {
         status->setText(tr("The ranges of the maps need numbers."));
         return false;
     }
@@ -351,7 +413,7 @@ bool OffDesignWindow::compute() {
     if (!readSpec(point, spec))
         return false;
     operatingState = designed->operate(point);
-    table->show(*designed, point, operatingState);
+    table->show(*designed, point, operatingState, units);
     if (operatingState.matched) {
         status->setStyleSheet(QStringLiteral("color: #1e6e1e"));
         status->setText(tr("Matched: the throats pass their design corrected flows and every "
@@ -359,9 +421,14 @@ bool OffDesignWindow::compute() {
     } else {
         status->setText(tr("Not matched: %1.").arg(operatingState.reason));
     }
-    envelopeAt->setText(tr("At the operating point's T_g = %1 K").arg(inputText(point.Tg)));
-    throttleAt->setText(tr("At the operating point's H = %1 m and M = %2")
-                            .arg(inputText(point.H), inputText(point.Mp)));
+    const auto shown = [this](Quantity quantity, double si) {
+        return QStringLiteral("%1 %2").arg(inputText(toUnits(quantity, units, si)),
+                                           unitText(quantity, units));
+    };
+    envelopeAt->setText(
+        tr("At the operating point's T_g = %1").arg(shown(Quantity::temperature, point.Tg)));
+    throttleAt->setText(tr("At the operating point's H = %1 and M = %2")
+                            .arg(shown(Quantity::length, point.H), inputText(point.Mp)));
     // The maps shown mark the new operating point at once.
     drawPlots();
 
@@ -441,7 +508,7 @@ bool OffDesignWindow::exportCsv(Plot which, const QString& fileName) {
     if (!shownMaps)
         return false;
     SafeFile file(fileName);
-    if (file.open() && writeCsv(*shownMaps, which, file.device()) && file.commit())
+    if (file.open() && writeCsv(*shownMaps, which, file.device(), units) && file.commit())
         return true;
     warnNotWritten(fileName, file.errorString());
     return false;
@@ -457,13 +524,11 @@ void OffDesignWindow::askPlotFile() {
 void OffDesignWindow::askCsvFile() {
     if (!shownMaps)
         return;
-    QString name =
-        QFileDialog::getSaveFileName(this, tr("Export CSV"), QString(), tr("CSV table (*.csv)"));
-    if (name.isEmpty())
-        return;
-    if (QFileInfo(name).suffix().isEmpty())
-        name += QStringLiteral(".csv");
-    exportCsv(Plot(plotPages->currentIndex()), name);
+    // The suffix is added before the dialog asks about replacing a file.
+    const QString name = askSaveFile(this, tr("Export CSV"), QString(),
+                                     {{tr("CSV table (*.csv)"), QStringLiteral("csv")}});
+    if (!name.isEmpty())
+        exportCsv(Plot(plotPages->currentIndex()), name);
 }
 
 void OffDesignWindow::warnNotWritten(const QString& fileName, const QString& reason) {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "cycle/offdesign.h"
+#include "cycle/units.h"
 #include "outputs/offdesignmaps.h"
 
 #include <QList>
+#include <QVector>
 #include <QWidget>
 
 #include <memory>
@@ -26,23 +28,26 @@ class ThrottleLinePlot;
 // number and turbine inlet temperature: the operating point's results beside
 // the design's, and three maps computed in the background (the flight
 // envelope, the throttle line and the operating line on the compressor's
-// map), each exportable as a picture and as CSV. The main window is not
-// changed.
+// map), each exportable as a picture and as CSV. Values are read and shown in
+// the units chosen when the window opens. The main window is not changed.
 class OffDesignWindow : public QWidget {
     Q_OBJECT
 
 public:
     enum Plot { flightEnvelope, throttleLine, operatingLine, plotCount };
 
+    // designInputs in SI.
     OffDesignWindow(const Engine& engine, const QList<double>& designInputs, EngineFlags flags,
-                    QWidget* parent = nullptr);
+                    UnitSystem units = UnitSystem::si, QWidget* parent = nullptr);
     ~OffDesignWindow() override;
 
     const OffDesign& engine() const { return *designed; }
 
-    // The fields of the operating point and of the maps, as texts.
+    // The fields of the operating point and of the maps, from SI values
+    // (shown in the window's units).
     void setOperatingPoint(double H, double Mp, double Tg);
-    void setEnvelope(const QString& altitudes, double machFrom, double machTo, int machSteps);
+    void setEnvelope(const QVector<double>& altitudes, double machFrom, double machTo,
+                     int machSteps);
     void setThrottle(double TgFrom, double TgTo, int steps);
 
     // Computes the operating point at once and starts the maps in the
@@ -72,6 +77,9 @@ private:
     QWidget* buildThrottlePage(QWidget* parent);
     QWidget* buildOperatingLinePage(QWidget* parent);
     bool readSpec(OperatingPoint& point, MapSpec& spec);
+    void showValue(QLineEdit* edit, Quantity quantity, double si);
+    bool readValue(const QLineEdit* edit, Quantity quantity, double& si) const;
+    bool readAltitudes(QVector<double>& si) const;
     void finishMaps(std::shared_ptr<const OffDesignMaps> maps);
     void drawPlots();
     void askPlotFile();
@@ -79,6 +87,7 @@ private:
     void warnNotWritten(const QString& fileName, const QString& reason);
 
     std::shared_ptr<const OffDesign> designed;
+    UnitSystem units;
 
     QLineEdit* operatingEdits[operatingValueCount] = {};
     QLabel* status = nullptr;

@@ -4,7 +4,9 @@
 #include "outputs/numbertext.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 MapSpec defaultMapSpec(const OffDesign& engine, const OperatingPoint& at) {
     MapSpec spec;
@@ -66,35 +68,63 @@ bool OffDesignMaps::compute(const std::atomic<bool>& cancel, std::atomic<int>& d
 
 namespace {
 
-// Rows of numbers and a last text cell, written at once.
+using Q = Quantity;
+
+// Rows of numbers and a last text cell, written at once; the numbers in the
+// units of the header.
 class CsvText {
 public:
-    explicit CsvText(const char* header) { text = header; }
+    struct Column {
+        const char* name;
+        Quantity quantity;
+    };
+    CsvText(std::initializer_list<Column> header, UnitSystem units)
+        : units(units) {
+        for (const Column& c : header) {
+            const QString unit = unitText(c.quantity, units);
+            text += csvCell(unit.isEmpty()
+                                ? QLatin1String(c.name)
+                                : QStringLiteral("%1 (%2)").arg(QLatin1String(c.name), unit));
+            text += ',';
+            quantities.push_back(c.quantity);
+        }
+        text += "messages\n";
+    }
     void number(double v) {
-        appendNumber(text, v);
+        // The first cell of an operating line's row is its name.
+        appendNumber(text, toUnits(quantities[column++ % quantities.size()], units, v));
         text += ',';
     }
     void cell(const QString& s) {
         text += csvCell(s);
         text += ',';
+        ++column;
     }
     void end(const QString& last) {
         text += csvCell(last);
         text += '\n';
+        column = 0;
     }
     bool writeTo(QIODevice& out) const {
         return out.write(text.data(), qint64(text.size())) == qint64(text.size());
     }
 
 private:
+    UnitSystem units;
+    std::vector<Quantity> quantities;
+    std::size_t column = 0;
     std::string text;
 };
 
-} // namespace
-
-bool OffDesignMaps::writeEnvelopeCsv(QIODevice& out) const {
-    CsvText csv("H (m),Mp,Tg (K),P (N),Cud (kg/(N*h)),messages\n");
-    for (const MapPoint& p : envelopePoints) {
+// The points of a line of the envelope or of the throttle line.
+bool writePoints(const std::vector<MapPoint>& points, QIODevice& out, UnitSystem units) {
+    CsvText csv({{"H", Q::length},
+                 {"Mp", Q::none},
+                 {"Tg", Q::temperature},
+                 {"P", Q::force},
+                 {"Cud", Q::specificFuelConsumption}},
+                units);
+    for (const MapPoint& p : points) {
         csv.number(p.point.H);
         csv.number(p.point.Mp);
         csv.number(p.point.Tg);
@@ -105,22 +135,25 @@ bool OffDesignMaps::writeEnvelopeCsv(QIODevice& out) const {
     return csv.writeTo(out);
 }
 
-bool OffDesignMaps::writeThrottleCsv(QIODevice& out) const {
-    CsvText csv("H (m),Mp,Tg (K),P (N),Cud (kg/(N*h)),messages\n");
-    for (const MapPoint& p : throttlePoints) {
-        csv.number(p.point.H);
-        csv.number(p.point.Mp);
-        csv.number(p.point.Tg);
-        csv.number(p.P);
-        csv.number(p.Cud);
-        csv.end(p.reason);
-    }
-    return csv.writeTo(out);
+} // namespace
+
+bool OffDesignMaps::writeEnvelopeCsv(QIODevice& out, UnitSystem units) const {
+    return writePoints(envelopePoints, out, units);
+}
+
+bool OffDesignMaps::writeThrottleCsv(QIODevice& out, UnitSystem units) const {
+    return writePoints(throttlePoints, out, units);
 }
 
 // The design point first, then the throttle line.
-bool OffDesignMaps::writeOperatingLineCsv(QIODevice& out) const {
-    CsvText csv("point,H (m),Mp,Tg (K),Gvc (kg/s),pik,messages\n");
+bool OffDesignMaps::writeOperatingLineCsv(QIODevice& out, UnitSystem units) const {
+    CsvText csv({{"point", Q::none},
+                 {"H", Q::length},
+                 {"Mp", Q::none},
+                 {"Tg", Q::temperature},
+                 {"Gvc", Q::massFlow},
+                 {"pik", Q::none}},
+                units);
     const OperatingState& design = designed->design();
     const OperatingPoint at = designed->designPoint();
     csv.cell(QStringLiteral("design"));

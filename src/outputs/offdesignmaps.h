@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cycle/offdesign.h"
+#include "cycle/units.h"
 
 #include <QIODevice>
 #include <QString>
@@ -75,11 +76,11 @@ public:
     const std::vector<MapPoint>& throttle() const { return throttlePoints; }
 
     // The data of each plot as CSV (C locale, full precision, "nan" where a
-    // point is not matched, its reason in the last column); false when a
-    // write fails.
-    bool writeEnvelopeCsv(QIODevice& out) const;
-    bool writeThrottleCsv(QIODevice& out) const;
-    bool writeOperatingLineCsv(QIODevice& out) const;
+    // point is not matched, its reason in the last column), in the units
+    // that the header names; false when a write fails.
+    bool writeEnvelopeCsv(QIODevice& out, UnitSystem units = UnitSystem::si) const;
+    bool writeThrottleCsv(QIODevice& out, UnitSystem units = UnitSystem::si) const;
+    bool writeOperatingLineCsv(QIODevice& out, UnitSystem units = UnitSystem::si) const;
 
 private:
     std::shared_ptr<const OffDesign> designed;
