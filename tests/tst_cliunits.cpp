@@ -4,6 +4,7 @@
 #include "outputs/designfile.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -89,6 +90,7 @@ private slots:
         QTest::newRow("text sweep") << QStringList{"turbojet-ab", "--sweep", "H=0:10000:2"};
         QTest::newRow("list") << QStringList{"--list", "turbofan-ab"};
         QTest::newRow("out of range") << QStringList{"turbojet", "H=30000", "Tg=100"};
+        QTest::newRow("findings") << QStringList{"turbofan-ab", "H=11000", "Mp=0.8"};
     }
     void siIsUnchanged() {
         QFETCH(QStringList, arguments);
@@ -268,6 +270,29 @@ private slots:
             const double expected = in(Quantity::force, siRows[row].split(',')[p].toDouble());
             QVERIFY(std::abs(got - expected) <= 1e-7 * expected);
         }
+    }
+
+    // The physical check names its values in US units, on standard error and
+    // in JSON (the same point as T_g = 400 K, and a mixer at 11 km).
+    void findingsInUs_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("chamber") << QStringList{"turbojet", "Tg=720"}
+                                 << QStringList{"T_g = 720 °R", "T_c = 961.2 °R"};
+        QTest::newRow("mixer") << QStringList{"turbofan-ab", "H=36089.238845", "Mp=0.8"}
+                               << QStringList{"p_2 = 11.5890 psia", "pressure 15.7221 psia"};
+    }
+    void findingsInUs() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, expected);
+        const Output o = cli(QStringList{"--units", "us"} + arguments);
+        const QJsonObject j = json(QStringList{"--units", "us"} + arguments);
+        const QString message = j["findings"].toArray().at(0).toObject()["message"].toString();
+        for (const QString& text : expected) {
+            QVERIFY2(o.err.contains(text), qPrintable(o.err));
+            QVERIFY2(message.contains(text), qPrintable(message));
+        }
+        QVERIFY(!o.err.contains(" K ") && !o.err.contains(" Pa "));
     }
 
     // A bad system is refused.

@@ -255,6 +255,29 @@ private slots:
         QCOMPARE(QString::fromUtf8(tabReport(*c)), si);
     }
 
+    // The findings name their values in the units shown: the banner is
+    // worded anew at a switch (out of date stays out of date), and the
+    // report's findings follow.
+    void findingsFollow() {
+        const MainWindow w;
+        EngineTabController* c = tab(w, "turbojet");
+        input(w, "turbojet", "Tg")->setText(QStringLiteral("400"));
+        c->run();
+        auto* banner = w.findChild<QLabel*>(QStringLiteral("label_findings"));
+        QVERIFY(banner);
+        QVERIFY2(banner->toolTip().contains("T_g = 400 K"), qPrintable(banner->toolTip()));
+        choose(w, "actionUnitsUs");
+        QVERIFY2(banner->toolTip().contains(QStringLiteral("T_g = 720 °R")) &&
+                     banner->toolTip().contains(QStringLiteral("T_c = 961.2 °R")),
+                 qPrintable(banner->toolTip()));
+        QVERIFY(QString::fromUtf8(tabReport(*c)).contains(QStringLiteral("T_g = 720 °R")));
+        QTest::keyClick(input(w, "turbojet", "Tg"), Qt::Key_0); // out of date
+        choose(w, "actionUnitsSi");
+        QVERIFY(banner->toolTip().contains("Inputs changed since this Run"));
+        QCOMPARE(banner->property("look").toString(), QStringLiteral("outOfDate"));
+        QVERIFY2(banner->toolTip().contains("T_g = 400 K"), qPrintable(banner->toolTip()));
+    }
+
     // A study opened in US units reads in them and follows a switch; its
     // ranges typed in US units study the same points.
     void studyFollows() {

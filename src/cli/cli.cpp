@@ -118,7 +118,7 @@ void reportFindings(const Findings& findings, const Options& o, const QList<doub
     if (!point.isEmpty())
         point.replace(point.size() - 1, 1, QStringLiteral(": "));
     for (const Finding& f : findings)
-        std::fprintf(err, "%s%s\n", qPrintable(point), qPrintable(findingLine(f)));
+        std::fprintf(err, "%s%s\n", qPrintable(point), qPrintable(findingLine(f, o.units)));
 }
 
 } // namespace
@@ -243,7 +243,7 @@ int runCommandLine(const QStringList& arguments, std::FILE* out, std::FILE* err)
     if (!o.reportFile.isEmpty() &&
         !writeFileSafely(
             o.reportFile,
-            (reportText(state, o.engine, o.units) + findingsReport(lastFindings)).toUtf8(),
+            (reportText(state, o.engine, o.units) + findingsReport(lastFindings, o.units)).toUtf8(),
             &reason))
         return reportFailed(reason);
 

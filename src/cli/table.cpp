@@ -172,7 +172,7 @@ void RunTable::json(const QList<double>& inputs, const RunOutcome& outcome) {
         out << (i ? "," : "")
             << "{\"severity\":" << jsonString(QLatin1String(severityName(f.severity)))
             << ",\"where\":" << jsonString(QLatin1String(f.where))
-            << ",\"message\":" << jsonString(f.message()) << '}';
+            << ",\"message\":" << jsonString(f.message(o.units)) << '}';
     }
     out << ']';
     if (o.stations)

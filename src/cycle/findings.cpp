@@ -284,12 +284,17 @@ QString CheckContext::symbol(StateValue value) const {
 QString CheckContext::named(StateValue value) const {
     QString symbol, unit, number;
     nameOf(value, symbol, unit);
-    const double v = s.*value;
+    // In the units of the system: the quantity of the SI unit named.
+    const Quantity quantity = quantityOfSiUnit(unit);
+    if (units != UnitSystem::si && quantity != Quantity::none)
+        unit = unitText(quantity, units);
+    const double v = toUnits(quantity, units, s.*value);
     const ResultField* r = resultOf(engine, value);
     // Ratios with four digits, so that 0.999 does not read as 1.00; other
     // results as their fields show them, huge ones in exponent form.
     if (r && r->quantity != Quantity::none && std::abs(v) < 1e7)
-        number = QString::number(v, r->format, r->precision);
+        number = QString::number(v, r->format,
+                                 precisionInUnits(r->quantity, units, r->format, r->precision));
     else
         number = QString::number(v, 'g', r || std::abs(v) >= 1e7 ? 4 : 6);
     if (!isFinite(v))
@@ -300,6 +305,13 @@ QString CheckContext::named(StateValue value) const {
     if (!unit.isEmpty())
         text += QLatin1Char(' ') + unit;
     return text;
+}
+
+QString CheckContext::amount(double si, Quantity quantity, int decimals) const {
+    return QStringLiteral("%1 %2").arg(
+        QString::number(toUnits(quantity, units, si), 'f',
+                        precisionInUnits(quantity, units, 'f', decimals)),
+        unitText(quantity, units));
 }
 
 QString CheckContext::advice(const char* raise, const char* lower) const {
@@ -438,10 +450,11 @@ Findings physicalFindings(const Engine& engine, const CalcState& s, EngineFlags 
     return findings;
 }
 
-QString Finding::message() const {
+QString Finding::message(UnitSystem units) const {
     if (!point)
         return QString();
     CheckContext c(*point->engine, point->state, point->flags);
+    c.units = units;
     if (consequence) {
         QStringList names;
         for (const StateValue v : atFault)
@@ -492,8 +505,8 @@ QString findingPlace(const Finding& finding) {
     return tr(finding.where);
 }
 
-QString findingLine(const Finding& finding) {
+QString findingLine(const Finding& finding, UnitSystem units) {
     return (finding.severity == Severity::error ? tr("error at the %1: %2")
                                                 : tr("warning at the %1: %2"))
-        .arg(findingPlace(finding), finding.message());
+        .arg(findingPlace(finding), finding.message(units));
 }

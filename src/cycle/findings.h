@@ -2,6 +2,7 @@
 
 #include "cycle/calcstate.h"
 #include "cycle/engine.h"
+#include "cycle/units.h"
 
 #include <QString>
 #include <QVector>
@@ -30,8 +31,8 @@ struct Finding {
 
     // The values at fault, the cause and what to change, translated. Worded
     // only when asked for, so that a sweep or study that wants the status
-    // alone does not pay for the words.
-    QString message() const;
+    // alone does not pay for the words. Values in the units of the system.
+    QString message(UnitSystem units = UnitSystem::si) const;
 
     // What message() words it from; physicalFindings() sets them.
     std::shared_ptr<const CheckedPoint> point;
@@ -77,7 +78,7 @@ const char* severityName(Severity severity);
 // The station or component of a finding, translated.
 QString findingPlace(const Finding& finding);
 // One line: "error at the inlet: <message>", translated.
-QString findingLine(const Finding& finding);
+QString findingLine(const Finding& finding, UnitSystem units = UnitSystem::si);
 
 // A text of the checks, translated in their context.
 QString findingsTr(const char* text);
@@ -90,9 +91,13 @@ public:
     const Engine& engine;
     const CalcState& s;
     const EngineFlags flags;
+    UnitSystem units = UnitSystem::si; // of the values the words name
 
     // "p_c = 101325 Pa": a value by its field's symbol, in the field's form.
     QString named(StateValue value) const;
+    // "101325 Pa": an SI value of a quantity with its unit, with `decimals`
+    // in SI (more where the unit of the system is much larger).
+    QString amount(double si, Quantity quantity, int decimals) const;
     // "p_c": the symbol of a value's field.
     QString symbol(StateValue value) const;
     // "raise T_g (Tg) or η_t (kpdt), or lower π_c (pik)", from blank-separated stems.

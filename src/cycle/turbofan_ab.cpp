@@ -181,8 +181,8 @@ void mixerCheck(CheckContext& c) {
     if (!std::isfinite(coreStatic) || !std::isfinite(s.p2))
         return; // the stations before say why
     const auto core = [&] {
-        return findingsTr("the core stream's static pressure %1 Pa at %2")
-            .arg(QString::number(coreStatic, 'f', 0), c.named(&S::lambda1));
+        return findingsTr("the core stream's static pressure %1 at %2")
+            .arg(c.amount(coreStatic, Quantity::pressure, 0), c.named(&S::lambda1));
     };
     if (!(s.p2 > coreStatic))
         c.error({&S::p2, &S::lambda2}, [&] {

@@ -233,6 +233,7 @@ void EngineTabController::showUnits(UnitSystem from, UnitSystem to) {
     }
     if (w.chartPages)
         w.chartPages->tsPlot()->setUnits(to);
+    marks->setUnits(to);
     if (last)
         showResults(last->state);
     else

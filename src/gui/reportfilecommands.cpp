@@ -86,7 +86,7 @@ void ReportFileCommands::saveAs() {
 QByteArray tabReport(const EngineTabController& tab) {
     if (const TabRun* run = tab.lastRun())
         return (reportText(run->state, &tab.engine(), tab.units()) +
-                findingsReport(run->outcome.findings))
+                findingsReport(run->outcome.findings, tab.units()))
             .toUtf8();
     CalcState start;
     setGasConstants(start);

@@ -121,7 +121,7 @@ QString RunMarks::details() const {
                     .arg(windowTr("Inputs changed since this Run — press Run").toHtmlEscaped());
     for (const Finding& f : shown)
         html += QStringLiteral("<p><b>%1</b> %2</p>")
-                    .arg(heading(f).toHtmlEscaped(), f.message().toHtmlEscaped());
+                    .arg(heading(f).toHtmlEscaped(), f.message(units).toHtmlEscaped());
     return html;
 }
 
@@ -138,7 +138,7 @@ void RunMarks::showFindings(const Findings& findings) {
         showBanner(Look::hidden, QString());
     else
         showBanner(findings.first().severity == Severity::error ? Look::error : Look::warning,
-                   heading(findings.first()) + QLatin1Char(' ') + findings.first().message());
+                   heading(findings.first()) + QLatin1Char(' ') + findings.first().message(units));
 }
 
 void RunMarks::clear() {
@@ -155,6 +155,18 @@ void RunMarks::setOutOfDate() {
     stale = true;
     shade(true);
     showBanner(Look::outOfDate, windowTr("Inputs changed since this Run — press Run"));
+}
+
+void RunMarks::setUnits(UnitSystem newUnits) {
+    if (newUnits == units)
+        return;
+    units = newUnits;
+    if (shown.isEmpty())
+        return;
+    const bool wasStale = stale;
+    showFindings(Findings(shown));
+    if (wasStale)
+        setOutOfDate();
 }
 
 void RunMarks::showBanner(Look look, const QString& text) {
@@ -209,7 +221,7 @@ void RunMarks::markField(QLineEdit* field, const Finding& finding) {
                                                                              : causeFrame));
     field->setToolTip(
         QStringLiteral("<p><b>%1</b> %2</p>")
-            .arg(heading(finding).toHtmlEscaped(), finding.message().toHtmlEscaped()));
+            .arg(heading(finding).toHtmlEscaped(), finding.message(units).toHtmlEscaped()));
 }
 
 void RunMarks::unmarkFields() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cycle/findings.h"
+#include "cycle/units.h"
 #include "gui/ui_mainwindow.h"
 
 #include <QHash>
@@ -31,6 +32,8 @@ public:
     void clear();
     // The results no longer belong to the inputs, until the next Run or Clear.
     void setOutOfDate();
+    // The units the findings name values in; those shown are worded anew.
+    void setUnits(UnitSystem units);
     bool outOfDate() const { return stale; }
 
     // The banner: shown while it has something to say and its tab is on screen.
@@ -51,6 +54,7 @@ private:
     BannerLabel* bar = nullptr;
     QTabWidget* tabs = nullptr; // holding the tab's page, if any
     Findings shown;
+    UnitSystem units = UnitSystem::si;
     bool stale = false;
     // Marked fields and the style sheet and tooltip they had before.
     struct Saved {

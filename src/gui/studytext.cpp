@@ -135,7 +135,7 @@ QString pointHtml(const StudyResults& results, int point, UnitSystem units) {
     for (const Finding& f : results.findings(point))
         html += QStringLiteral("<p style=\"color:%1\">%2</p>")
                     .arg(QLatin1String(f.severity == Severity::error ? "#b00000" : "#8a5a00"),
-                         findingLine(f).toHtmlEscaped());
+                         findingLine(f, units).toHtmlEscaped());
     const QStringList messages = results.messages(point, units);
     if (!messages.isEmpty())
         html += QStringLiteral("<p style=\"color:#a02000\">%1</p>")

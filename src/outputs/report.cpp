@@ -91,11 +91,11 @@ QString reportText(const CalcState& state, const Engine* engine, UnitSystem unit
                   : writeReport(state, QString(), noEngineReport, units);
 }
 
-QString findingsReport(const Findings& findings) {
+QString findingsReport(const Findings& findings, UnitSystem units) {
     if (findings.isEmpty())
         return QString();
     QString text = QLatin1String("\n*** Findings of the physical check ***\n");
     for (const Finding& f : findings)
-        text += QLatin1String(itemIndent) + findingLine(f) + QLatin1Char('\n');
+        text += QLatin1String(itemIndent) + findingLine(f, units) + QLatin1Char('\n');
     return text + QLatin1String(closing.text) + QLatin1Char('\n');
 }

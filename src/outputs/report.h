@@ -21,4 +21,4 @@ QString reportText(const CalcState& state, const Engine* engine, UnitSystem unit
 // The findings of the physical check of that Run, to follow the report's
 // lines: a heading of their own, one line each and the closing line. Empty
 // when there are none, so that a clean point's report is as it always was.
-QString findingsReport(const Findings& findings);
+QString findingsReport(const Findings& findings, UnitSystem units = UnitSystem::si);
