@@ -172,6 +172,16 @@ private slots:
         // Opened again in US units, the design's values read in US units.
         const QJsonObject back = json({"--design", design, "--units", "us"});
         QCOMPARE(back["inputs"].toObject()["Tg"].toDouble(), 2700.0);
+
+        // A design's value on a bound of its range stays within the range in
+        // US units (2000 kg/s is 4409.24524 lbm/s, more than 4409.2452).
+        for (const char* onBound : {"Gv=2000", "Gv=1", "H=25000"}) {
+            const Output saving = cli({"turbojet", onBound, "--save-design", design});
+            QVERIFY2(saving.status == 0, qPrintable(saving.err));
+            const Output us = cli({"--design", design, "--units", "us"});
+            QCOMPARE(us.status, 0);
+            QVERIFY2(!us.err.contains("out of range"), qPrintable(us.err));
+        }
     }
 
     // A goal seek in US units: the target, the range varied and the limit

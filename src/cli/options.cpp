@@ -504,11 +504,11 @@ Options parseOptions(const QStringList& arguments) {
     // converted value to the twelve digits a person would type.
     QStringList texts = o.design.texts(*o.engine);
     for (int i = 0; i < texts.size(); ++i) {
-        const Quantity quantity = o.engine->inputs[std::size_t(i)].quantity;
+        const InputField& field = o.engine->inputs[std::size_t(i)];
         const double si = inputNumber(texts[i]);
-        o.inputs << (o.units == UnitSystem::si || quantity == Quantity::none
+        o.inputs << (o.units == UnitSystem::si || field.quantity == Quantity::none
                          ? si
-                         : inputNumber(inputText(toUnits(quantity, o.units, si))));
+                         : inputNumber(inputTextInUnits(field, si, o.units, 12)));
     }
     QVector<QString> given(o.inputs.size());
     for (const QString& a : words) {
@@ -524,10 +524,11 @@ Options parseOptions(const QStringList& arguments) {
         if (!problem.isEmpty())
             throw Usage{QStringLiteral("%1: %2").arg(a, problem)};
         parseNumber(a.mid(eq + 1), o.inputs[i]);
-        const Quantity quantity = o.engine->inputs[std::size_t(i)].quantity;
-        texts[i] = o.units == UnitSystem::si || quantity == Quantity::none
+        const InputField& field = o.engine->inputs[std::size_t(i)];
+        texts[i] = o.units == UnitSystem::si || field.quantity == Quantity::none
                        ? a.mid(eq + 1).trimmed()
-                       : inputText(fromUnits(quantity, o.units, o.inputs[i]));
+                       : inputTextInUnits(field, fromUnits(field.quantity, o.units, o.inputs[i]),
+                                          UnitSystem::si, 12);
     }
     o.design.setTexts(*o.engine, texts);
     o.design.flags = o.flags;

@@ -1,7 +1,11 @@
 #include "cycle/units.h"
 
+#include "cycle/inputs.h"
+
 #include <QCoreApplication>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace {
 
@@ -160,4 +164,17 @@ QList<double> inputsToUnits(const Engine& engine, const QList<double>& si, UnitS
     for (int i = 0; i < values.size() && std::size_t(i) < engine.inputs.size(); ++i)
         values[i] = toUnits(engine.inputs[std::size_t(i)].quantity, units, values[i]);
     return values;
+}
+
+QString inputTextInUnits(const InputField& field, double si, UnitSystem units, int digits) {
+    const double shown = toUnits(field.quantity, units, si);
+    const bool inside = !outOfRange(field.range, si);
+    const InputRange range = rangeInUnits(field.range, field.quantity, units);
+    QString written;
+    for (int d = std::max(1, digits); d <= 17; ++d) {
+        written = QString::number(shown, 'g', d);
+        if (!inside || !outOfRange(range, written.toDouble()))
+            break;
+    }
+    return written;
 }

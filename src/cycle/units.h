@@ -73,6 +73,12 @@ QString rangeMessageInUnits(const InputField& field, UnitSystem units);
 // system's units; any other text as it stands.
 QString messageInUnits(const Engine& engine, const QString& message, UnitSystem units);
 
+// An input's SI value as the text of a field in the system's units, with at
+// least `digits` significant digits: more where rounding would carry a value
+// within the accepted range past a bound (25000 m is 82020.997 ft, not
+// 82021 ft).
+QString inputTextInUnits(const InputField& field, double si, UnitSystem units, int digits);
+
 // The inputs of an engine (in table order) between the system and SI.
 QList<double> inputsToSi(const Engine& engine, const QList<double>& values, UnitSystem units);
 QList<double> inputsToUnits(const Engine& engine, const QList<double>& si, UnitSystem units);

@@ -196,19 +196,8 @@ QString EngineTabController::convertedText(int field, const QString& text, UnitS
     int digits = 0;
     for (const QChar c : text.section(QRegularExpression(QStringLiteral("[eE]")), 0, 0))
         digits += c.isDigit() ? 1 : 0;
-    const double shown = toUnits(quantity, to, converted);
-    // A value within its accepted range stays within it: where rounding
-    // would carry it past a bound (25000 m is 82020.997 ft, not 82021 ft),
-    // more digits are kept.
-    const InputRange& range = engine().inputs[std::size_t(field)].range;
-    const bool inside = !outOfRange(rangeInUnits(range, quantity, from), value);
-    QString written;
-    for (int d = std::max(6, digits + 2); d <= 17; ++d) {
-        written = QString::number(shown, 'g', d);
-        if (!inside || !outOfRange(rangeInUnits(range, quantity, to), inputNumber(written)))
-            break;
-    }
-    return written;
+    return inputTextInUnits(engine().inputs[std::size_t(field)], converted, to,
+                            std::max(6, digits + 2));
 }
 
 void EngineTabController::showUnits(UnitSystem from, UnitSystem to) {
