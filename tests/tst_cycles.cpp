@@ -4,6 +4,7 @@
 #include "cycle/inputs.h"
 #include "cycle/registry.h"
 #include "cycle/run.h"
+#include "enginetests.h"
 #include "physics/properties.h"
 
 #include <QtTest>
@@ -12,29 +13,11 @@
 
 namespace {
 
-using Inputs = QMap<QString, double>;  // input stem -> value
 using Results = QMap<QString, double>; // result stem -> expected value
-
-const Engine& engineOf(const QString& id) {
-    const Engine* engine = engineNamed(id);
-    if (!engine)
-        qFatal("no engine %s", qPrintable(id));
-    return *engine;
-}
 
 // A Run of an engine at its defaults with some inputs changed.
 CalcState run(const Engine& engine, const Inputs& changes, EngineFlags flags) {
-    QList<double> inputs = defaultInputs(engine);
-    for (auto c = changes.begin(); c != changes.end(); ++c) {
-        const int i = inputIndex(engine, c.key());
-        if (i < 0)
-            qFatal("%s has no input %s", engine.id, qPrintable(c.key()));
-        inputs[i] = c.value();
-    }
-    CalcState s;
-    setGasConstants(s);
-    runEngine(engine, s, inputs, flags);
-    return s;
+    return runAt(engine, inputsWith(engine, changes), flags);
 }
 
 double resultOf(const Engine& engine, const CalcState& s, const QString& stem) {

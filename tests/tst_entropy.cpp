@@ -6,21 +6,13 @@
 #include "cycle/inputs.h"
 #include "cycle/registry.h"
 #include "cycle/run.h"
+#include "enginetests.h"
 
 #include <QtTest>
 
 #include <cmath>
 
 namespace {
-
-using Inputs = QMap<QString, double>; // input stem -> value
-
-const Engine& engineOf(const QString& id) {
-    const Engine* engine = engineNamed(id);
-    if (!engine)
-        qFatal("no engine %s", qPrintable(id));
-    return *engine;
-}
 
 // Every efficiency and every loss of an engine at 1 (the nozzles' velocity
 // coefficients too), then the changes. A mixer's bypass stream then needs more
@@ -40,16 +32,7 @@ CalcState idealRun(const Engine& engine, Inputs changes, EngineFlags flags) {
             stem.startsWith("fis"))
             inputs[int(i)] = 1;
     }
-    for (auto c = changes.begin(); c != changes.end(); ++c) {
-        const int i = inputIndex(engine, c.key());
-        if (i < 0)
-            qFatal("%s has no input %s", engine.id, qPrintable(c.key()));
-        inputs[i] = c.value();
-    }
-    CalcState s;
-    setGasConstants(s);
-    runEngine(engine, s, inputs, flags);
-    return s;
+    return runAt(engine, inputsWith(engine, changes, inputs), flags);
 }
 
 // The entropy change of the process that leads to a station.

@@ -5,6 +5,7 @@
 #include "cycle/inputs.h"
 #include "cycle/registry.h"
 #include "cycle/run.h"
+#include "enginetests.h"
 
 #include <QtTest>
 
@@ -12,31 +13,11 @@
 
 namespace {
 
-using Inputs = QMap<QString, double>; // input stem -> value
-
-const Engine& engineOf(const QString& id) {
-    const Engine* engine = engineNamed(id);
-    if (!engine)
-        qFatal("no engine %s", qPrintable(id));
-    return *engine;
-}
-
-QList<double> inputsOf(const Engine& engine, const Inputs& changes) {
-    QList<double> inputs = defaultInputs(engine);
-    for (auto c = changes.begin(); c != changes.end(); ++c) {
-        const int i = inputIndex(engine, c.key());
-        if (i < 0)
-            qFatal("%s has no input %s", engine.id, qPrintable(c.key()));
-        inputs[i] = c.value();
-    }
-    return inputs;
-}
-
 Findings findingsOf(const Engine& engine, const Inputs& changes, EngineFlags flags,
                     CalcState* out = nullptr) {
     CalcState s;
     setGasConstants(s);
-    const RunOutcome outcome = runEngine(engine, s, inputsOf(engine, changes), flags);
+    const RunOutcome outcome = runEngine(engine, s, inputsWith(engine, changes), flags);
     if (out)
         *out = s;
     return outcome.findings;

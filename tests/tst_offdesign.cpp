@@ -5,6 +5,7 @@
 #include "cycle/inputs.h"
 #include "cycle/offdesign.h"
 #include "cycle/registry.h"
+#include "enginetests.h"
 #include "physics/properties.h"
 
 #include <QtTest>
@@ -12,26 +13,6 @@
 #include <cmath>
 
 namespace {
-
-using Inputs = QMap<QString, double>; // input stem -> value
-
-const Engine& engineOf(const QString& id) {
-    const Engine* engine = engineNamed(id);
-    if (!engine)
-        qFatal("no engine %s", qPrintable(id));
-    return *engine;
-}
-
-QList<double> designInputs(const Engine& engine, const Inputs& changes) {
-    QList<double> inputs = defaultInputs(engine);
-    for (auto c = changes.begin(); c != changes.end(); ++c) {
-        const int i = inputIndex(engine, c.key());
-        if (i < 0)
-            qFatal("%s has no input %s", engine.id, qPrintable(c.key()));
-        inputs[i] = c.value();
-    }
-    return inputs;
-}
 
 double relativeError(double value, double reference) {
     return std::abs(value - reference) / std::max(std::abs(reference), 1e-300);
@@ -138,7 +119,7 @@ private slots:
         QFETCH(Inputs, inputs);
         QFETCH(EngineFlags, flags);
         const Engine& e = engineOf(engine);
-        const OffDesign offDesign(e, designInputs(e, inputs), flags);
+        const OffDesign offDesign(e, inputsWith(e, inputs), flags);
         QVERIFY(offDesign.design().matched);
 
         const OperatingState at = offDesign.operate(offDesign.designPoint());
@@ -233,7 +214,7 @@ private slots:
         QFETCH(EngineFlags, flags);
         QFETCH(Inputs, inputs);
         const Engine& e = engineOf(engine);
-        const OffDesign offDesign(e, designInputs(e, inputs), flags);
+        const OffDesign offDesign(e, inputsWith(e, inputs), flags);
         OperatingPoint point = offDesign.designPoint();
         const double designTg = point.Tg;
         OperatingState before = offDesign.design();
@@ -278,7 +259,7 @@ private slots:
         QFETCH(OperatingPoint, point);
         QFETCH(QString, reason);
         const Engine& e = engineOf(engine);
-        const OffDesign offDesign(e, designInputs(e, inputs), EngineFlags{});
+        const OffDesign offDesign(e, inputsWith(e, inputs), EngineFlags{});
         const OperatingState at = offDesign.operate(point);
         QVERIFY(!at.matched);
         QVERIFY2(at.reason.contains(reason), qPrintable(at.reason));

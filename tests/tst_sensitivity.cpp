@@ -5,6 +5,7 @@
 #include "cycle/inputs.h"
 #include "cycle/registry.h"
 #include "cycle/run.h"
+#include "enginetests.h"
 #include "outputs/csvtable.h"
 #include "outputs/sensitivity.h"
 
@@ -15,20 +16,10 @@
 
 namespace {
 
-const Engine& engineOf(const QString& id) {
-    const Engine* engine = engineNamed(id);
-    if (!engine)
-        qFatal("no engine %s", qPrintable(id));
-    return *engine;
-}
-
 double resultAt(const Engine& engine, QList<double> inputs, EngineFlags flags, int input,
                 double factor, const ResultField& result) {
     inputs[input] *= factor;
-    CalcState s;
-    setGasConstants(s);
-    runEngine(engine, s, inputs, flags);
-    return s.*(result.value);
+    return runAt(engine, inputs, flags).*(result.value);
 }
 
 int columnOf(const Sensitivity& table, const QString& stem) {

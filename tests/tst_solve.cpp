@@ -5,6 +5,7 @@
 #include "cycle/inputs.h"
 #include "cycle/registry.h"
 #include "cycle/run.h"
+#include "enginetests.h"
 #include "outputs/solve.h"
 
 #include <QtTest>
@@ -14,13 +15,6 @@
 #include <thread>
 
 namespace {
-
-const Engine& engineOf(const QString& id) {
-    const Engine* engine = engineNamed(id);
-    if (!engine)
-        qFatal("no engine %s", qPrintable(id));
-    return *engine;
-}
 
 int inputOf(const Engine& engine, const QString& stem) {
     const int i = inputIndex(engine, stem);
