@@ -1,6 +1,7 @@
 #include "gui/chartpages.h"
 
 #include "gui/plotexport.h"
+#include "gui/savefiledialog.h"
 #include "gui/tsplot.h"
 #include "gui/windowtr.h"
 #include "outputs/tsdiagram.h"
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QMenu>
-#include <QMessageBox>
 #include <QToolButton>
 
 #include <qcustomplot.h>
@@ -148,7 +148,5 @@ void ChartPages::askPicture(Page page) {
         return;
     QString reason;
     if (!savePicture(page, name, dpi, &reason))
-        QMessageBox::warning(
-            parent, windowTr("Warning"),
-            windowTr("Cannot write the file %1:\n%2").arg(QDir::toNativeSeparators(name), reason));
+        warnNotWritten(parent, name, reason);
 }

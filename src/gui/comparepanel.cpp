@@ -22,7 +22,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -293,15 +292,12 @@ void ComparePanel::copyTable() const {
 }
 
 void ComparePanel::askCsvFile() {
-    const QString name = askSaveFile(this, windowTr("Export CSV"), QString(),
-                                     {{windowTr("CSV table (*.csv)"), QStringLiteral("csv")}});
+    const QString name = askCsvFileName(this);
     if (name.isEmpty())
         return;
     QString reason;
     if (!exportCsv(name, &reason))
-        QMessageBox::warning(
-            this, windowTr("Warning"),
-            windowTr("Cannot write the file %1:\n%2").arg(QDir::toNativeSeparators(name), reason));
+        warnNotWritten(this, name, reason);
 }
 
 double ComparePanel::threshold() const {

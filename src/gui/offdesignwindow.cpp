@@ -15,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -500,7 +499,7 @@ bool OffDesignWindow::savePlot(Plot which, const QString& fileName, int dpi) {
     const QString title = windowTitle() + QStringLiteral(" – ") + plotPages->tabText(int(which));
     if (::savePlot(plot(which), fileName, dpi, title, &reason))
         return true;
-    warnNotWritten(fileName, reason);
+    warnNotWritten(this, fileName, reason);
     return false;
 }
 
@@ -510,7 +509,7 @@ bool OffDesignWindow::exportCsv(Plot which, const QString& fileName) {
     SafeFile file(fileName);
     if (file.open() && writeCsv(*shownMaps, which, file.device(), units) && file.commit())
         return true;
-    warnNotWritten(fileName, file.errorString());
+    warnNotWritten(this, fileName, file.errorString());
     return false;
 }
 
@@ -525,14 +524,7 @@ void OffDesignWindow::askCsvFile() {
     if (!shownMaps)
         return;
     // The suffix is added before the dialog asks about replacing a file.
-    const QString name = askSaveFile(this, tr("Export CSV"), QString(),
-                                     {{tr("CSV table (*.csv)"), QStringLiteral("csv")}});
+    const QString name = askCsvFileName(this);
     if (!name.isEmpty())
         exportCsv(Plot(plotPages->currentIndex()), name);
-}
-
-void OffDesignWindow::warnNotWritten(const QString& fileName, const QString& reason) {
-    QMessageBox::warning(
-        this, tr("Warning"),
-        tr("Cannot write the file %1:\n%2").arg(QDir::toNativeSeparators(fileName), reason));
 }

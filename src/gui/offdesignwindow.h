@@ -84,7 +84,6 @@ private:
     void drawPlots();
     void askPlotFile();
     void askCsvFile();
-    void warnNotWritten(const QString& fileName, const QString& reason);
 
     std::shared_ptr<const OffDesign> designed;
     UnitSystem units;

@@ -32,9 +32,7 @@ bool ReportFileCommands::write(const QString& name, const QByteArray& content) {
         written.insert(QFileInfo(name).canonicalFilePath());
         return true;
     }
-    QMessageBox::warning(
-        window, windowTr("Warning"),
-        windowTr("Cannot write the file %1:\n%2").arg(QDir::toNativeSeparators(name), reason));
+    warnNotWritten(window, name, reason);
     return false;
 }
 

@@ -1,6 +1,10 @@
 #include "gui/savefiledialog.h"
 
+#include "gui/windowtr.h"
+
+#include <QDir>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QStringList>
 
 QString askSaveFile(QWidget* parent, const QString& caption, const QString& start,
@@ -21,4 +25,15 @@ QString askSaveFile(QWidget* parent, const QString& caption, const QString& star
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     return dialog.selectedFiles().value(0);
+}
+
+QString askCsvFileName(QWidget* parent) {
+    return askSaveFile(parent, windowTr("Export CSV"), QString(),
+                       {{windowTr("CSV table (*.csv)"), QStringLiteral("csv")}});
+}
+
+void warnNotWritten(QWidget* parent, const QString& fileName, const QString& reason) {
+    QMessageBox::warning(
+        parent, windowTr("Warning"),
+        windowTr("Cannot write the file %1:\n%2").arg(QDir::toNativeSeparators(fileName), reason));
 }

@@ -19,3 +19,9 @@ struct SaveFileType {
 // directory or file; empty when cancelled.
 QString askSaveFile(QWidget* parent, const QString& caption, const QString& start,
                     const QList<SaveFileType>& types);
+
+// Asks for the CSV table to export to ("Export CSV"); empty when cancelled.
+QString askCsvFileName(QWidget* parent);
+
+// A warning box naming a file that could not be written, and why.
+void warnNotWritten(QWidget* parent, const QString& fileName, const QString& reason);

@@ -12,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -136,15 +135,12 @@ bool SensitivityWindow::exportCsv(const QString& fileName, QString* error) const
 }
 
 void SensitivityWindow::askCsvFile() {
-    const QString name = askSaveFile(this, windowTr("Export CSV"), QString(),
-                                     {{windowTr("CSV table (*.csv)"), QStringLiteral("csv")}});
+    const QString name = askCsvFileName(this);
     if (name.isEmpty())
         return;
     QString reason;
     if (!exportCsv(name, &reason))
-        QMessageBox::warning(
-            this, windowTr("Warning"),
-            windowTr("Cannot write the file %1:\n%2").arg(QDir::toNativeSeparators(name), reason));
+        warnNotWritten(this, name, reason);
 }
 
 void SensitivityWindow::showTable() {

@@ -2,6 +2,7 @@
 
 #include "cycle/run.h"
 #include "gui/plotexport.h"
+#include "gui/savefiledialog.h"
 #include "gui/tsplot.h"
 #include "gui/windowtr.h"
 #include "outputs/tsdiagram.h"
@@ -10,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -142,8 +142,6 @@ bool StudyTsOverlay::savePlot(const QString& fileName, int dpi) {
     if (::savePlot(diagram, fileName, dpi,
                    tr("Temperature-entropy diagrams: %1").arg(windowTr(engine.title)), &reason))
         return true;
-    QMessageBox::warning(
-        this, tr("Warning"),
-        tr("Cannot write the file %1:\n%2").arg(QDir::toNativeSeparators(fileName), reason));
+    warnNotWritten(this, fileName, reason);
     return false;
 }

@@ -20,7 +20,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -464,7 +463,7 @@ bool StudyWindow::exportCsv(const QString& fileName) {
     SafeFile file(fileName);
     if (file.open() && shown->writeCsv(file.device(), shownUnits) && file.commit())
         return true;
-    warnNotWritten(fileName, file.errorString());
+    warnNotWritten(this, fileName, file.errorString());
     return false;
 }
 
@@ -486,7 +485,7 @@ bool StudyWindow::savePlot(const QString& fileName, int dpi) {
     QString reason;
     if (::savePlot(plot, fileName, dpi, windowTitle(), &reason))
         return true;
-    warnNotWritten(fileName, reason);
+    warnNotWritten(this, fileName, reason);
     return false;
 }
 
@@ -500,14 +499,7 @@ void StudyWindow::askPlotFile() {
 void StudyWindow::askCsvFile() {
     if (!shown)
         return;
-    const QString name = askSaveFile(this, tr("Export CSV"), QString(),
-                                     {{tr("CSV table (*.csv)"), QStringLiteral("csv")}});
+    const QString name = askCsvFileName(this);
     if (!name.isEmpty())
         exportCsv(name);
-}
-
-void StudyWindow::warnNotWritten(const QString& fileName, const QString& reason) {
-    QMessageBox::warning(
-        this, tr("Warning"),
-        tr("Cannot write the file %1:\n%2").arg(QDir::toNativeSeparators(fileName), reason));
 }

@@ -101,7 +101,6 @@ private:
     void showPoint();
     void askPlotFile();
     void askCsvFile();
-    void warnNotWritten(const QString& fileName, const QString& reason);
 
     const Engine& studied;
     QList<double> base;
