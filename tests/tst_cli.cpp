@@ -1,12 +1,15 @@
 #include "clirun.h"
 #include "cycle/registry.h"
 #include "cycle/run.h"
+#include "outputs/designfile.h"
 #include "outputs/numbertext.h"
 #include "outputs/report.h"
 #include "testsupport.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -653,6 +656,8 @@ private slots:
             << "ulimit -f 8; RUN > results.csv" << endless << output + qt_error_string(EFBIG);
         QTest::newRow("results into a closed pipe, SIGPIPE ignored")
             << "trap '' PIPE; RUN | true" << endless << output + qt_error_string(EPIPE);
+        QTest::newRow("results into a closed pipe")
+            << "RUN | true" << endless << output + qt_error_string(EPIPE);
         QTest::newRow("report over a file-size limit")
             << "ulimit -f 1; RUN" << QStringList{"turbofan", "--report", "report.pmx"}
             << "could not write the report report.pmx: " + qt_error_string(EFBIG);
@@ -697,6 +702,185 @@ private slots:
         QVERIFY2(err.contains("pyrmox-cli: " + message + '\n'), qPrintable(err));
         QVERIFY(report.open(QIODevice::ReadOnly));
         QCOMPARE(report.readAll(), earlier);
+    }
+
+    // Every file the program reads or writes, when it is no regular file: the
+    // design is refused at once (status 2), never waited on, and a report or
+    // design written is refused before the run (status 1), both with the
+    // same wording; a pipe that the shell hands over, <(...), is read. In the
+    // scripts FILE is the file's name.
+    void specialFiles_data() {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message"); // empty: the run is done
+
+        const QString notRegular =
+            "It is not a regular file (a device, a named pipe or a socket); only regular files "
+            "are %1";
+        const struct {
+            const char* kind;
+            const char* script;
+            QString reason; // %1: read or written
+        } kinds[] = {
+            {"named pipe, no writer", "mkfifo x.pyrmox; RUN x.pyrmox", notRegular},
+            {"/dev/null", "RUN /dev/null", notRegular},
+            {"directory", "mkdir x.pyrmox; RUN x.pyrmox", "It is a directory"},
+            {"loop of links", "ln -s y.pyrmox x.pyrmox; ln -s x.pyrmox y.pyrmox; RUN x.pyrmox",
+             qt_error_string(ELOOP)},
+        };
+        const struct {
+            const char* option;
+            int status;
+            const char* failure; // %1 the file, %2 the reason
+            const char* use;
+        } options[] = {
+            {"--design", 2, "cannot read the design %1: %2", "read"},
+            {"--report", 1, "could not write the report %1: %2", "written"},
+            {"--save-design", 1, "could not write the design %1: %2", "written"},
+        };
+        for (const auto& k : kinds)
+            for (const auto& o : options) {
+                const QString script = QLatin1String(k.script);
+                const QString file = script.section(' ', -1);
+                QTest::addRow("%s, %s", o.option, k.kind)
+                    << script << o.option << o.status
+                    << QString(o.failure).arg(file, QString(k.reason).replace("%1", o.use));
+            }
+        QTest::newRow("--design, pipe of <(...)") << "RUN <(cat good.pyrmox)"
+                                                  << "--design" << 0 << QString();
+        QTest::newRow("--design, pipe on standard input") << "cat good.pyrmox | RUN /dev/stdin"
+                                                          << "--design" << 0 << QString();
+        QTest::newRow("--report, pipe of >(...)") << "RUN >(cat >/dev/null)"
+                                                  << "--report" << 1 << notRegular.arg("written");
+    }
+
+    void specialFiles() {
+        QFETCH(QString, script);
+        QFETCH(QString, option);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        QFile good(dir.filePath("good.pyrmox"));
+        QVERIFY(good.open(QIODevice::WriteOnly));
+        const QByteArray design = designText(defaultDesign());
+        QCOMPARE(good.write(design), qint64(design.size()));
+        good.close();
+
+        // A program that waits on its file is ended after a while.
+        script.replace("RUN", QString(R"(timeout -s KILL 30 "$0" "$@" %1)").arg(option));
+        QProcess p;
+        p.setWorkingDirectory(dir.path());
+        p.start("bash", {"-c", script, PYRMOX_CLI, "turbojet", "--format", "csv"});
+        QVERIFY(p.waitForFinished(60000));
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QCOMPARE(p.exitCode(), status);
+        if (message.isEmpty()) {
+            QVERIFY2(err.isEmpty(), qPrintable(err));
+            QCOMPARE(lines(QString::fromUtf8(p.readAllStandardOutput())).size(), 2);
+        } else {
+            QVERIFY2(err.contains(message + '\n'), qPrintable(err));
+            QCOMPARE(p.readAllStandardOutput(), QByteArray());
+        }
+        QFile again(good.fileName());
+        QVERIFY(again.open(QIODevice::ReadOnly));
+        QCOMPARE(again.readAll(), design);
+    }
+
+    // An output onto what the run reads, onto the other output or onto
+    // standard output, by whatever name: refused as a bad command line before
+    // anything is computed or written. The directory holds design.pyrmox, a
+    // link to it, an earlier old.pmx, a directory sub and a link to a file
+    // not made yet.
+    void outputsOntoInputs_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        const QStringList design{"--design", "design.pyrmox"};
+        const QString read = " is the design read with --design design.pyrmox";
+        QTest::newRow("report onto the design")
+            << design + QStringList{"--report", "design.pyrmox"} << "--report design.pyrmox" + read;
+        QTest::newRow("report onto the design, by another name")
+            << design + QStringList{"--report", "./sub/../design.pyrmox"}
+            << "--report ./sub/../design.pyrmox" + read;
+        QTest::newRow("report onto the design, through a link")
+            << QStringList{"--design", "link.pyrmox", "--report", "design.pyrmox"}
+            << "--report design.pyrmox is the design read with --design link.pyrmox";
+        QTest::newRow("design saved onto itself")
+            << design + QStringList{"--save-design", "design.pyrmox"}
+            << "--save-design design.pyrmox" + read;
+        QTest::newRow("design saved onto itself, through a link")
+            << design + QStringList{"--save-design", "link.pyrmox"}
+            << "--save-design link.pyrmox" + read;
+        QTest::newRow("both outputs one file")
+            << QStringList{"turbojet", "--report", "old.pmx", "--save-design", "./old.pmx"}
+            << "--report old.pmx and --save-design ./old.pmx are the same file";
+        QTest::newRow("both outputs one new file")
+            << QStringList{"turbojet", "--report", "new.pmx", "--save-design", "sub/../new.pmx"}
+            << "--report new.pmx and --save-design sub/../new.pmx are the same file";
+        QTest::newRow("both outputs one new file, through a link")
+            << QStringList{"turbojet", "--report", "later.pmx", "--save-design", "new.pmx"}
+            << "--report later.pmx and --save-design new.pmx are the same file";
+        QTest::newRow("report to standard output")
+            << QStringList{"turbojet", "--report", "/dev/stdout"}
+            << "--report /dev/stdout is standard output, where the results go";
+        QTest::newRow("design saved to standard output")
+            << QStringList{"turbojet", "--save-design", "/proc/self/fd/1"}
+            << "--save-design /proc/self/fd/1 is standard output, where the results go";
+        QTest::newRow("report of a sweep onto the design")
+            << design + QStringList{"--sweep", "H=0:1000:3", "--report", "design.pyrmox"}
+            << "--report design.pyrmox" + read;
+    }
+
+    void outputsOntoInputs() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString current = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        QFile design("design.pyrmox");
+        QVERIFY(design.open(QIODevice::WriteOnly));
+        design.write(designText(defaultDesign()));
+        design.close();
+        QFile old("old.pmx");
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("an earlier report\n");
+        old.close();
+        QVERIFY(QFile::link("design.pyrmox", "link.pyrmox"));
+        QVERIFY(QFile::link("new.pmx", "later.pmx"));
+        QVERIFY(QDir().mkdir("sub"));
+        const auto snapshot = [] {
+            QStringList entries;
+            for (const QFileInfo& f :
+                 QDir().entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+                entries << f.fileName() + ' ' + QString::number(f.size()) + ' ' +
+                               f.lastModified().toString(Qt::ISODateWithMs);
+            return entries;
+        };
+        const QStringList before = snapshot();
+        const Output o = cli(arguments);
+        const QStringList after = snapshot();
+        QDir::setCurrent(current);
+        QCOMPARE(o.status, 2);
+        QVERIFY2(o.err.startsWith("pyrmox-cli: " + message), qPrintable(o.err));
+        QVERIFY2(o.out.isEmpty(), qPrintable(o.out));
+        QCOMPARE(after, before);
+    }
+
+    // Standard output is a file, and the report is named after it.
+    void reportOntoTheResultsFile() {
+        QTemporaryDir dir;
+        QProcess p;
+        p.setWorkingDirectory(dir.path());
+        p.setStandardOutputFile(dir.filePath("results.txt"));
+        p.start(QStringLiteral(PYRMOX_CLI), {"turbojet", "--report", "results.txt"});
+        QVERIFY(p.waitForFinished(10000));
+        QCOMPARE(p.exitCode(), 2);
+        QVERIFY2(p.readAllStandardError().contains(
+                     "--report results.txt is standard output, where the results go"),
+                 "no reason given");
+        QFile results(dir.filePath("results.txt"));
+        QVERIFY(results.open(QIODevice::ReadOnly));
+        QCOMPARE(results.readAll(), QByteArray());
     }
 };
 

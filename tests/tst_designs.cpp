@@ -21,7 +21,16 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <future>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -36,10 +45,11 @@ void writeFile(const QString& path, const QByteArray& content) {
         qFatal("cannot prepare %s", qPrintable(path));
 }
 
-// Texts as a person may leave them: exponents, trailing zeros, out of range,
-// empty, not a number. Each input of a tab gets one, shifted by `seed`.
+// Texts as a person may leave them: exponents, signs, trailing zeros, out of
+// range, empty. Each input of a tab gets one, shifted by `seed`.
 QStringList typedTexts(const Engine& engine, int seed) {
-    static const char* const samples[] = {"1e3", "0.0", "12.50", "-3", "", "abc", "0.000123", "7"};
+    static const char* const samples[] = {"1e3", "0.0",   "12.50",    "-3",
+                                          "",    "+.5E1", "0.000123", "7"};
     QStringList texts;
     for (std::size_t i = 0; i < engine.inputs.size(); ++i)
         texts << QLatin1String(samples[(i + std::size_t(seed)) % std::size(samples)]);
@@ -180,8 +190,8 @@ private slots:
             << true;
         QTest::newRow("turbofan, exponent")
             << 2 << 2 << false << Texts{{"H", "1.1e4"}, {"Mp", "0.8"}, {"m", "5"}} << true << false;
-        QTest::newRow("turbofan (ab), typed text")
-            << 3 << 3 << false << Texts{{"H", "9000"}, {"Mp", "1.6"}, {"sigma2", "abc"}} << false
+        QTest::newRow("turbofan (ab), a field left empty")
+            << 3 << 3 << false << Texts{{"H", "9000"}, {"Mp", "1.6"}, {"sigma2", ""}} << false
             << true;
         QTest::newRow("turboprop, named")
             << 4 << 4 << true << Texts{{"H", "8000"}, {"Mp", "0.6"}} << true << false;
@@ -312,6 +322,20 @@ private slots:
                                      << "\"ramjet\"";
         QTest::newRow("tab as number") << head + ", \"tab\": 2}"
                                        << "\"tab\" should be a text naming an engine";
+        // Values that would run as 0 without a word: the member and its text
+        // are named.
+        const char* const notNumbers[] = {"abc",     "11,000", "nan",    "inf", "1e999",
+                                          "11000 m", "-",      "1e-400", " "};
+        for (const char* text : notNumbers)
+            QTest::addRow("input \"%s\"", text)
+                << head + ", \"inputs\": {\"turbojet\": {\"H\": \"" + text + "\"}}}"
+                << QStringLiteral("\"inputs.turbojet.H\" should be a number such as \"0.85\", "
+                                  "not \"%1\"")
+                       .arg(QLatin1String(text));
+        QTest::newRow("kept point's input \"abc\"")
+            << head + ", \"keptPoints\": [{\"name\": \"a\", \"engine\": \"turbofan\", "
+                      "\"inputs\": {\"m\": \"abc\"}}]}"
+            << "\"keptPoints[0].inputs.m\" should be a number such as \"0.85\", not \"abc\"";
     }
 
     void badFiles() {
@@ -347,10 +371,137 @@ private slots:
         QVERIFY(!f.w.designs()->openAsking(bad)); // and asks nothing first
         QVERIFY(screenOf(f.w) == screen);
 
-        const CliOutput o = cli({"--design", bad, "turbojet"});
+        const QString report = dir.filePath(QStringLiteral("never.pmx"));
+        const QString saved = dir.filePath(QStringLiteral("never.pyrmox"));
+        const CliOutput o =
+            cli({"--design", bad, "turbojet", "--report", report, "--save-design", saved});
         QCOMPARE(o.status, 2);
         QCOMPARE(o.out, QString());
         QVERIFY2(o.err.contains(bad) && o.err.contains(reason), qPrintable(o.err));
+        QVERIFY(!QFile::exists(report));
+        QVERIFY(!QFile::exists(saved));
+    }
+
+    // Every text the window may save comes back as it was: numbers in any
+    // form the parser reads, and an empty field.
+    void numberTextsAreRead_data() {
+        QTest::addColumn<QString>("text");
+        for (const char* text : {"11000", "1.1e4", "+.5E1", "-3", "0.000123", " 7 ", ""})
+            QTest::addRow("\"%s\"", text) << QString::fromLatin1(text);
+    }
+
+    void numberTextsAreRead() {
+        QFETCH(QString, text);
+        Design design = defaultDesign();
+        for (const Engine* engine : engines()) {
+            QStringList texts = design.texts(*engine);
+            texts.last() = text;
+            design.setTexts(*engine, texts);
+        }
+        Design read;
+        QString error;
+        QVERIFY2(readDesign(designText(design), &read, nullptr, &error), qPrintable(error));
+        QVERIFY(sameInputs(read, design));
+    }
+
+    // Files that are no regular file: the reader neither waits on them nor
+    // reads them, but refuses them at once with the writers' wording; a pipe
+    // handed to the program (the shell's <(...), /dev/fd/N) is read. The
+    // reader runs in a thread of its own, so that one that waits shows as a
+    // failure here rather than a test that never ends.
+    void specialFiles_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason"); // empty: read
+        const QString notRegular = QStringLiteral(
+            "It is not a regular file (a device, a named pipe or a socket); only regular files "
+            "are read");
+        QTest::newRow("named pipe, no writer") << "named pipe" << notRegular;
+        QTest::newRow("link to a named pipe") << "link to a named pipe" << notRegular;
+        QTest::newRow("/dev/null") << "/dev/null" << notRegular;
+        QTest::newRow("/dev/zero") << "/dev/zero" << notRegular;
+        QTest::newRow("socket") << "socket" << notRegular;
+        QTest::newRow("directory") << "directory"
+                                   << "It is a directory";
+        QTest::newRow("loop of links") << "loop of links" << qt_error_string(ELOOP);
+        QTest::newRow("missing") << "missing" << qt_error_string(ENOENT);
+        QTest::newRow("regular file") << "regular file" << QString();
+        QTest::newRow("pipe as /dev/fd/N") << "/dev/fd/" << QString();
+        QTest::newRow("pipe as /proc/self/fd/N") << "/proc/self/fd/" << QString();
+        QTest::newRow("link to /dev/fd/N") << "link to /dev/fd/" << QString();
+    }
+
+    void specialFiles() {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir here;
+        const QString file = here.filePath(QStringLiteral("design.pyrmox"));
+        const QByteArray encoded = QFile::encodeName(file);
+        Design design = defaultDesign();
+        design.tab = 4;
+        const QByteArray text = designText(design);
+
+        QString name = file;
+        int ends[2] = {-1, -1}; // of a pipe handed over: read, write
+        if (kind == QLatin1String("named pipe") || kind == QLatin1String("link to a named pipe")) {
+            QCOMPARE(::mkfifo(encoded.constData(), 0644), 0);
+            if (kind.startsWith(QLatin1String("link"))) {
+                name = here.filePath(QStringLiteral("link.pyrmox"));
+                QVERIFY(QFile::link(file, name));
+            }
+        } else if (kind.startsWith(QLatin1String("/dev/z")) ||
+                   kind.startsWith(QLatin1String("/dev/n"))) {
+            name = kind;
+        } else if (kind == QLatin1String("socket")) {
+            const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            if (listener < 0 || std::size_t(encoded.size()) >= sizeof address.sun_path)
+                QSKIP("no socket here");
+            std::memcpy(address.sun_path, encoded.constData(), std::size_t(encoded.size()));
+            QCOMPARE(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+            ::close(listener);
+        } else if (kind == QLatin1String("directory")) {
+            QVERIFY(QDir(here.path()).mkdir(QStringLiteral("design.pyrmox")));
+        } else if (kind == QLatin1String("loop of links")) {
+            QVERIFY(QFile::link(here.filePath(QStringLiteral("other.pyrmox")), file));
+            QVERIFY(QFile::link(file, here.filePath(QStringLiteral("other.pyrmox"))));
+        } else if (kind == QLatin1String("regular file")) {
+            writeFile(file, text);
+        } else if (kind.contains(QLatin1String("/fd/"))) {
+            // The whole design is in the pipe and its writer still open, as
+            // when a shell's <(...) has written and not yet ended.
+            QCOMPARE(::pipe(ends), 0);
+            QCOMPARE(::write(ends[1], text.constData(), std::size_t(text.size())),
+                     ssize_t(text.size()));
+            ::close(ends[1]);
+            name = (kind.startsWith(QLatin1String("link")) ? QStringLiteral("/dev/fd/") : kind) +
+                   QString::number(ends[0]);
+            if (kind.startsWith(QLatin1String("link"))) {
+                QVERIFY(QFile::link(name, file));
+                name = file;
+            }
+        }
+
+        Design read = defaultDesign();
+        QString error;
+        std::future<bool> loaded = std::async(
+            std::launch::async, [&] { return loadDesign(name, &read, nullptr, &error); });
+        if (loaded.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            // A writer that comes and goes lets a waiting reader end.
+            const int writer = ::open(encoded.constData(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                ::close(writer);
+            loaded.wait();
+            QFAIL("the reader waited on the file");
+        }
+        const bool done = loaded.get();
+        if (ends[0] >= 0)
+            ::close(ends[0]);
+        QCOMPARE(done, reason.isEmpty());
+        if (done)
+            QCOMPARE(read.tab, 4);
+        else
+            QVERIFY2(error.contains(reason), qPrintable(error));
     }
 
     // Files that cannot be read at all, or not to their end, the same way.

@@ -2,6 +2,7 @@
 
 #include "cli/operate.h"
 #include "cli/options.h"
+#include "cli/outputfiles.h"
 #include "cli/sensitivitytable.h"
 #include "cli/solve.h"
 #include "cli/table.h"
@@ -159,6 +160,10 @@ int runCommandLine(const QStringList& arguments, std::FILE* out, std::FILE* err)
     case Action::run:
         break;
     }
+
+    // Outputs onto what the run reads or onto each other: a bad command line.
+    if (const QString conflict = outputFileConflict(o, out); !conflict.isEmpty())
+        return fail(conflict, 2);
 
     // A report file that cannot be written stops the run before it starts.
     const auto reportFailed = [&](const QString& reason) {

@@ -467,8 +467,10 @@ Options parseOptions(const QStringList& arguments) {
 
     // The engine is the first word; with a design it may be left out, the
     // design's own tab then being the engine.
-    if (w.designGiven)
+    if (w.designGiven) {
         readDesignOption(w.design, o);
+        o.designFile = w.design;
+    }
     QStringList words = w.plain;
     if (!words.isEmpty() && (!w.designGiven || !words[0].contains(QLatin1Char('='))))
         o.engine = engineArgument(words.takeFirst());

@@ -52,9 +52,10 @@ struct Options {
     // point's values that differ from it; sweeps then vary H, Mp or Tg.
     QVector<OperateValue> operate;
     // Designs: the one read with --design (or the defaults), with the run's
-    // inputs as typed; notes on what of it was left out; where --save-design
-    // writes.
+    // inputs as typed, and its file; notes on what of it was left out; where
+    // --save-design writes.
     Design design = defaultDesign();
+    QString designFile;
     QStringList designNotes;
     QString saveDesignFile;
     bool stations = false; // the temperature-entropy diagram's stations too
@@ -63,7 +64,6 @@ struct Options {
     bool sensitivity = false;
 };
 
-// A bad command line: the message and status 2.
 // A bad command line, or a design file that cannot be read: the message and
 // status 2.
 struct Usage {

@@ -11,8 +11,14 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 
+#include <cerrno>
 #include <cmath>
 #include <utility>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -153,7 +159,14 @@ void readTexts(const Engine& engine, const QJsonObject& fields, const QString& e
         }
         if (!f.value().isString())
             wrongType(path, tr("a text such as \"0.85\""), f.value());
-        texts[i] = f.value().toString();
+        // A text that is not a number would run as 0 without a word; a field
+        // left empty in the window is saved empty and comes back so.
+        const QString text = f.value().toString();
+        double value = 0;
+        if (!text.isEmpty() && !parseNumber(text, value))
+            throw BadDesign{tr("\"%1\" should be a number such as \"0.85\", not \"%2\" (%3)")
+                                .arg(path, text, numberProblem(text))};
+        texts[i] = text;
     }
 }
 
@@ -202,6 +215,81 @@ void readReferences(const QJsonObject& top, Design& design, QStringList& ignored
         noteUnknown(point, path, {"name", "engine", "flags", "inputs"}, ignored);
         design.references << r;
     }
+}
+
+// Whether the pipe `opened` is one that this process holds open already: a
+// pipe handed over by whoever started it (a shell's <(...) given as
+// /dev/fd/63) has its writer, while a named pipe that nothing has opened has
+// none and would be read for ever. Told apart by identity, not by name or by
+// waiting.
+bool heldOpenAlready(int opened, const struct stat& pipe) {
+    const auto same = [&](int descriptor) {
+        struct stat other {};
+        return descriptor != opened && ::fstat(descriptor, &other) == 0 &&
+               other.st_dev == pipe.st_dev && other.st_ino == pipe.st_ino;
+    };
+    if (DIR* list = ::opendir("/dev/fd")) { // the descriptors of this process
+        bool found = false;
+        while (const dirent* entry = ::readdir(list)) {
+            bool number = false;
+            const int descriptor = QByteArray(entry->d_name).toInt(&number);
+            found = found || (number && descriptor != ::dirfd(list) && same(descriptor));
+        }
+        ::closedir(list);
+        return found;
+    }
+    for (int descriptor = 0; descriptor < 1024; ++descriptor)
+        if (same(descriptor))
+            return true;
+    return false;
+}
+
+// The bytes of a design file, or why they cannot be read. Opened without
+// waiting (a named pipe with no writer would block the open and every read)
+// and read only if it is a regular file or a pipe handed to this process;
+// a device is refused before it is opened, since opening may act on it.
+QString readDesignFile(const QString& fileName, QByteArray& text) {
+    if (fileName.isEmpty())
+        return tr("No file name was given");
+    const QByteArray path = QFile::encodeName(fileName);
+    struct stat info {};
+    if (::stat(path.constData(), &info) != 0)
+        return qt_error_string(errno); // missing, a loop of links, ...
+    if (!S_ISREG(info.st_mode) && !S_ISFIFO(info.st_mode))
+        return fileKindProblem(info.st_mode, FileUse::read);
+    const int descriptor = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0)
+        return qt_error_string(errno);
+    const auto closed = [descriptor](const QString& reason) {
+        ::close(descriptor);
+        return reason;
+    };
+    // What was opened, which may differ from what was looked at.
+    if (::fstat(descriptor, &info) != 0)
+        return closed(qt_error_string(errno));
+    if (!S_ISREG(info.st_mode) && !(S_ISFIFO(info.st_mode) && heldOpenAlready(descriptor, info)))
+        return closed(fileKindProblem(info.st_mode, FileUse::read));
+    // A handed-over pipe's writer may still be at work: wait for its end.
+    const int flags = ::fcntl(descriptor, F_GETFL);
+    if (flags < 0 || ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return closed(qt_error_string(errno));
+    // Read with a limit: a pipe given by mistake may never end.
+    text.clear();
+    char chunk[16384];
+    while (text.size() <= largestDesign) {
+        const ssize_t n = ::read(descriptor, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return closed(qt_error_string(errno));
+        if (n == 0)
+            break;
+        text.append(chunk, int(n));
+    }
+    ::close(descriptor);
+    if (text.size() > largestDesign)
+        return tr("it is too large for a design (more than %1 bytes)").arg(largestDesign);
+    return QString();
 }
 
 // Escaped by Qt's own JSON writer.
@@ -342,25 +430,13 @@ bool readDesign(const QByteArray& text, Design* design, QStringList* ignored, QS
 }
 
 bool loadDesign(const QString& fileName, Design* design, QStringList* ignored, QString* error) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    // Read with a limit: a device or pipe given by mistake may never end.
-    const QByteArray text = file.read(largestDesign + 1);
-    if (file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    if (text.size() > largestDesign) {
-        if (error)
-            *error = tr("it is too large for a design (more than %1 bytes)").arg(largestDesign);
-        return false;
-    }
-    return readDesign(text, design, ignored, error);
+    QByteArray text;
+    QString reason = readDesignFile(fileName, text);
+    if (reason.isEmpty() && readDesign(text, design, ignored, &reason))
+        return true;
+    if (error)
+        *error = reason;
+    return false;
 }
 
 bool saveDesign(const QString& fileName, const Design& design, QString* error) {

@@ -26,8 +26,9 @@
 // the tab the first engine. Later additions (the kept reference points of a
 // compare panel, say) come as optional members of their own, so a file without
 // them stays a version-1 file. Members that a reader does not know are reported
-// and left out; a value of the wrong type, an unknown engine, another format or
-// a newer version make the whole file unreadable.
+// and left out; a value of the wrong type, an input text that is not a number
+// (an empty one, a field left empty, aside), an unknown engine, another format
+// or a newer version make the whole file unreadable.
 
 constexpr const char designFormatName[] = "pyrmox-design";
 constexpr int designFormatVersion = 1;
@@ -70,7 +71,11 @@ QByteArray designText(const Design& design);
 // what is wrong and *design is untouched.
 bool readDesign(const QByteArray& text, Design* design, QStringList* ignored, QString* error);
 
-// The same from a file; the error does not repeat the file's name.
+// The same from a file; the error does not repeat the file's name. Only a
+// regular file is read, or a pipe this process holds open already (a shell's
+// <(...) given as /dev/fd/N); anything else (a named pipe, which may never
+// be written, a device, a socket, a directory) is refused at once with the
+// writers' wording, without waiting on it.
 bool loadDesign(const QString& fileName, Design* design, QStringList* ignored, QString* error);
 
 // Through the safe writer: a failed write leaves the earlier file whole.

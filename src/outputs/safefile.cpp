@@ -33,11 +33,9 @@ QString SafeFile::problemWith(const QString& name) {
         return tr("No file name was given");
     struct stat info {};
     if (::stat(QFile::encodeName(name).constData(), &info) == 0) {
-        if (S_ISDIR(info.st_mode))
-            return tr("It is a directory");
-        if (!S_ISREG(info.st_mode))
-            return tr("It is not a regular file (a device, a named pipe or a socket); only "
-                      "regular files are written");
+        const QString kind = fileKindProblem(info.st_mode, FileUse::write);
+        if (!kind.isEmpty())
+            return kind;
     } else if (const int error = errno; error != ENOENT) {
         return qt_error_string(error); // a loop of links, a file used as a directory, ...
     }
@@ -108,6 +106,17 @@ bool SafeFile::commit() {
 
 QString SafeFile::errorString() const {
     return failure.isEmpty() ? file.errorString() : failure;
+}
+
+QString fileKindProblem(unsigned int mode, FileUse use) {
+    if (S_ISREG(mode))
+        return QString();
+    if (S_ISDIR(mode))
+        return tr("It is a directory");
+    return use == FileUse::read ? tr("It is not a regular file (a device, a named pipe or a "
+                                     "socket); only regular files are read")
+                                : tr("It is not a regular file (a device, a named pipe or a "
+                                     "socket); only regular files are written");
 }
 
 bool writeFileSafely(const QString& name, const QByteArray& content, QString* error) {

@@ -70,3 +70,9 @@ private:
 
 // The whole content at once; on failure the reason goes to *error.
 bool writeFileSafely(const QString& name, const QByteArray& content, QString* error);
+
+// Why a file of this kind (the st_mode of its stat) is not read or written:
+// a directory, a device, a named pipe or a socket; empty for a regular file.
+// The one wording of every reader and writer of files.
+enum class FileUse { read, write };
+QString fileKindProblem(unsigned int mode, FileUse use);
