@@ -236,10 +236,11 @@ private slots:
         panel->putBackReference(0);
         QCOMPARE(f.tab(0)->widgets().inputs[pik]->text(), QStringLiteral("9.5"));
         QVERIFY(!f.w.convergingNozzle);
-        QVERIFY(f.tab(0)->runMarks().outOfDate());
+        QVERIFY(!f.tab(0)->runMarks().outOfDate()); // the kept Run's own inputs again
         f.tab(0)->history()->stack()->undo();
         QCOMPARE(f.tab(0)->widgets().inputs[pik]->text(), QStringLiteral("4"));
         QVERIFY(f.w.convergingNozzle);
+        QVERIFY(f.tab(0)->runMarks().outOfDate());
     }
 
     // In US units the panel, its CSV, the differing inputs and the overlay
@@ -285,6 +286,47 @@ private slots:
         QCoreApplication::processEvents();
         panel->putBackReference(0);
         QCOMPARE(f.tab(0)->inputValues()[tg], 1400.0);
+    }
+
+    // A Run of the same inputs after a unit switch differs from the kept one
+    // only by the rounding of the converted texts: no input is named as
+    // different, and no change shows a sign of its own when it rounds to 0.
+    void sameInputsInOtherUnits_data() {
+        QTest::addColumn<int>("keptIn"); // UnitSystem
+        QTest::addColumn<QString>("height");
+        QTest::addColumn<QString>("temperature");
+        QTest::newRow("kept in SI") << int(UnitSystem::si) << "11000"
+                                    << "1400.4";
+        QTest::newRow("kept in US") << int(UnitSystem::us) << "36089"
+                                    << "2520.7";
+    }
+
+    void sameInputsInOtherUnits() {
+        QFETCH(int, keptIn);
+        QFETCH(QString, height);
+        QFETCH(QString, temperature);
+        CompareFixture f;
+        f.w.unitChoice()->setUnits(UnitSystem(keptIn));
+        f.setInput(0, "H", height);
+        f.setInput(0, "Tg", temperature);
+        f.runTab(0);
+        QVERIFY(f.panel()->keepCurrent());
+        f.w.unitChoice()->setUnits(keptIn == int(UnitSystem::si) ? UnitSystem::us : UnitSystem::si);
+        QCoreApplication::processEvents();
+        f.runTab(0);
+        QCoreApplication::processEvents();
+        const QString inputs =
+            f.panel()->findChild<QLabel*>(QStringLiteral("compareInputs"))->text();
+        QVERIFY2(inputs.startsWith(QStringLiteral("No input differs")), qPrintable(inputs));
+        const auto* grid = f.panel()->findChild<QTableWidget*>();
+        QVERIFY(grid);
+        for (int r = 0; r < grid->rowCount(); ++r)
+            for (int c = 2; c < grid->columnCount(); ++c)
+                if (const QTableWidgetItem* item = grid->item(r, c)) {
+                    const QString text = item->text();
+                    QVERIFY2(!(text.startsWith(QLatin1Char('-')) && text.toDouble() == 0),
+                             qPrintable(text));
+                }
     }
 
     // The overlay's two dashed graphs and the legend exist only while a

@@ -368,7 +368,14 @@ private slots:
         QVERIFY(screenOf(f.w) == screen);
         QCOMPARE(told.size(), 1);
         QVERIFY2(told[0].contains(bad) && told[0].contains(reason), qPrintable(told[0]));
-        QVERIFY(!f.w.designs()->openAsking(bad)); // and asks nothing first
+        {
+            // Asked first; Discard, and the bad file still changes nothing.
+            Answerer answerer{QMessageBox::Discard};
+            const Watchdog watchdog;
+            QVERIFY(!f.w.designs()->openAsking(bad));
+            QVERIFY(!watchdog.fired());
+            QCOMPARE(answerer.asked, 1);
+        }
         QVERIFY(screenOf(f.w) == screen);
 
         const QString report = dir.filePath(QStringLiteral("never.pmx"));
@@ -771,11 +778,11 @@ private slots:
             items << (a->isSeparator() ? QStringLiteral("-")
                       : a->menu()      ? a->menu()->objectName()
                                        : a->objectName());
-        QCOMPARE(items,
-                 QStringList({"actionNew", "actionOpen", "actionSave", "actionSave_as",
-                              "actionPrint", "-", "actionOpen_design", "actionSave_design",
-                              "actionSave_design_as", "menuRecent_designs", "-",
-                              "actionExport_report", "actionPrint_report", "-", "actionExit"}));
+        QCOMPARE(items, QStringList({"actionNew", "actionOpen", "actionSave", "actionSave_as",
+                                     "actionPrint", "-", "actionNew_design", "actionOpen_design",
+                                     "actionSave_design", "actionSave_design_as",
+                                     "menuRecent_designs", "-", "actionExport_report",
+                                     "actionPrint_report", "-", "actionExit"}));
         QSet<QString> keys;
         for (QAction* a : w.findChildren<QAction*>())
             if (!a->shortcut().isEmpty()) {

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -21,6 +22,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -370,6 +372,44 @@ private slots:
         QTest::mouseClick(button(help, "pushButton_home"), Qt::LeftButton);
         QCOMPARE(browser->source(), index);
         QVERIFY(browser->toPlainText().contains(QLatin1String("Pyrmox")));
+    }
+
+    // The bar's Pages menu lists every page of the help by its title, the
+    // contents first, and each choice shows its page.
+    void everyPageFromTheBar() {
+        const WorkingDir inSource(QStringLiteral(PYRMOX_SOURCE_DIR));
+        HelpWindow help;
+        help.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&help));
+        QTextBrowser* browser = browserOf(help);
+        QPushButton* pages = button(help, "pushButton_pages");
+        QVERIFY(pages);
+        QVERIFY(pages->isEnabled());
+        QVERIFY(pages->geometry().right() < help.width());
+        QVERIFY(pages->menu());
+        const QDir dir(sourcePages);
+        QStringList wanted = dir.entryList({QStringLiteral("*.htm")}, QDir::Files);
+        QStringList listed, titles;
+        for (QAction* action : pages->menu()->actions()) {
+            listed << QFileInfo(action->data().toString()).fileName();
+            titles << action->text();
+            action->trigger();
+            QCOMPARE(browser->source(), QUrl::fromLocalFile(dir.filePath(listed.last())));
+            QVERIFY(!browser->toPlainText().isEmpty());
+        }
+        QCOMPARE(listed.first(), QStringLiteral("index.htm"));
+        for (const char* page : {"designs.htm", "findings.htm", "solve.htm", "compare.htm",
+                                 "tsdiagram.htm", "offdesign.htm", "units.htm"})
+            QVERIFY2(listed.contains(QLatin1String(page)), page);
+        std::sort(listed.begin(), listed.end());
+        QCOMPARE(listed, wanted);
+        QVERIFY(titles.contains(QStringLiteral("Off-design operation")));
+        QVERIFY(!titles.contains(QString()));
+        // Back leads from the last page chosen to the one chosen before.
+        const QList<QAction*> actions = pages->menu()->actions();
+        QTest::mouseClick(button(help, "pushButton_backward"), Qt::LeftButton);
+        QCOMPARE(browser->source(),
+                 QUrl::fromLocalFile(actions[actions.size() - 2]->data().toString()));
     }
 
     // F1 opens the help at the page of the engine on screen, with the contents

@@ -438,13 +438,25 @@ private slots:
         QTest::newRow("no validator, minus") << "lineEdit_lambda1_tfab"
                                              << "-1"
                                              << "-1";
-        // A comma would be read as the end of the number: Mach "0,8" as 0.
-        QTest::newRow("decimal comma refused") << "lineEdit_Mp_tj"
-                                               << "0,8"
-                                               << "08";
-        QTest::newRow("group separator refused") << "lineEdit_H_tjab"
-                                                 << "11,000"
-                                                 << "11000";
+        // A typed comma is the decimal separator, once per number.
+        QTest::newRow("decimal comma") << "lineEdit_Mp_tj"
+                                       << "0,8"
+                                       << "0.8";
+        QTest::newRow("comma, two and a half") << "lineEdit_pik_tp"
+                                               << "2,5"
+                                               << "2.5";
+        QTest::newRow("leading comma") << "lineEdit_kpdk_tj"
+                                       << ",85"
+                                       << ".85";
+        QTest::newRow("second comma refused") << "lineEdit_pik_tp"
+                                              << "1,2,5"
+                                              << "1.25";
+        QTest::newRow("comma after the point refused") << "lineEdit_H_tjab"
+                                                       << "11.0,5"
+                                                       << "11.05";
+        QTest::newRow("comma before an exponent") << "lineEdit_H_tf"
+                                                  << "1,5e3"
+                                                  << "1.5e3";
         QTest::newRow("no validator, comma") << "lineEdit_kpdr_tp"
                                              << "0,8"
                                              << "0,8";
@@ -481,9 +493,8 @@ private slots:
         QLocale::setDefault(saved);
     }
 
-    // Where the user's locale writes decimals with a comma, the comma typed
-    // becomes the point, and the Run reads the number typed; elsewhere the
-    // comma is refused.
+    // Whatever the user's locale, the comma typed becomes the point, and the
+    // Run reads the number typed.
     void decimalCommaByLocale_data() {
         QTest::addColumn<QLocale>("locale");
         QTest::addColumn<QString>("typed");
@@ -498,7 +509,7 @@ private slots:
         QTest::newRow("German, two commas") << german << "1,2,5"
                                             << "1.25" << 1.25;
         QTest::newRow("English, comma") << english << "0,8"
-                                        << "08" << 8.0;
+                                        << "0.8" << 0.8;
         QTest::newRow("English, point") << english << "0.8"
                                         << "0.8" << 0.8;
     }

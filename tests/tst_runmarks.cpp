@@ -1,5 +1,7 @@
 #include "gui/enginetabcontroller.h"
+#include "gui/inputhistory.h"
 #include "gui/runmarks.h"
+#include "gui/unitchoice.h"
 #include "outputs/numbertext.h"
 #include "testsupport.h"
 
@@ -9,6 +11,7 @@
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QUndoStack>
 #include <QtTest>
 #include <qcustomplot.h>
 
@@ -139,29 +142,79 @@ private slots:
         QVERIFY(bar->isVisible());
     }
 
-    // The next Run or Clear takes the banner and the frames away.
-    void runOrClearClears_data() {
-        QTest::addColumn<bool>("clear");
-        QTest::newRow("a clean Run") << false;
-        QTest::newRow("Clear") << true;
-    }
-
-    void runOrClearClears() {
-        QFETCH(bool, clear);
+    // The next Run takes the banner and the frames away.
+    void nextRunClears() {
         WindowFixture f;
         f.w.show();
         f.run("QPushButton_run", {{"lineEdit_Mp_tj", "2.5"}});
         QCOMPARE(look(f, 0), QStringLiteral("error"));
-        if (clear)
-            f.click("QPushButton_clear");
-        else
-            f.run("QPushButton_run", {{"lineEdit_Mp_tj", "0.5"}});
+        f.run("QPushButton_run", {{"lineEdit_Mp_tj", "0.5"}});
         QCOMPARE(look(f, 0), QString());
         QVERIFY(!banner(f, 0)->isVisible());
         for (const char* name : {"lineEdit_sigmavh", "lineEdit_pk", "lineEdit_P"}) {
             QCOMPARE(f.field(name)->styleSheet(), QString());
             QCOMPARE(f.field(name)->toolTip(), QString());
         }
+    }
+
+    // The marks follow the inputs' values: whatever takes them (or a switch
+    // the Run read) away from the Run's greys its results, and whatever
+    // brings them back un-greys them, with the Run's findings shown again.
+    void marksFollowTheInputs_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Clear, then Undo") << "clear";
+        QTest::newRow("Ctrl+C on a switch, then Undo") << "ctrl+c";
+        QTest::newRow("typing, then Undo") << "type";
+        QTest::newRow("typing, then Backspace") << "backspace";
+        QTest::newRow("a switch and back") << "switch";
+        QTest::newRow("units switched, typing, then Undo") << "units";
+    }
+
+    void marksFollowTheInputs() {
+        QFETCH(QString, how);
+        WindowFixture f;
+        f.w.show();
+        f.w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.w));
+        EngineTabController* c = tab(f, 0);
+        f.run("QPushButton_run", {{"lineEdit_Mp_tj", "2.5"}});
+        const QString found = look(f, 0);
+        QCOMPARE(found, QStringLiteral("error"));
+        const QStringList before = resultTexts(f, 0);
+        QLineEdit* field = c->widgets().inputs[1];
+        const auto undo = [c] { c->history()->stack()->undo(); };
+
+        if (how == "clear") {
+            f.click("QPushButton_clear");
+        } else if (how == "ctrl+c") {
+            c->widgets().inletButtons[1]->setFocus();
+            QTest::keyClick(c->widgets().inletButtons[1], Qt::Key_C, Qt::ControlModifier);
+        } else if (how == "switch") {
+            f.click("radioButton_supersonic");
+        } else {
+            if (how == "units") {
+                f.w.unitChoice()->setUnits(UnitSystem::us);
+                QVERIFY(!c->runMarks().outOfDate());
+            }
+            field->setFocus();
+            QTest::keyClicks(field, "5");
+        }
+        QTRY_VERIFY(c->runMarks().outOfDate()); // a shortcut clicks after the button's animation
+        QCOMPARE(greyed(f, 0), shownResults(f, 0));
+        QCOMPARE(look(f, 0), QStringLiteral("outOfDate"));
+
+        if (how == "switch")
+            f.click("radioButton_subsonic");
+        else if (how == "backspace")
+            QTest::keyClick(field, Qt::Key_Backspace);
+        else
+            undo();
+        QVERIFY(!c->runMarks().outOfDate());
+        QCOMPARE(greyed(f, 0), 0);
+        QCOMPARE(look(f, 0), found);
+        QVERIFY(banner(f, 0)->isVisible());
+        if (how != "units")
+            QCOMPARE(resultTexts(f, 0), before);
     }
 
     // Whatever changes the inputs since a Run greys its results and chart,
@@ -196,9 +249,11 @@ private slots:
         if (how == "type") {
             QTest::keyClicks(c->widgets().inputs[1], "5");
         } else if (how == "texts") {
-            c->setInputTexts(c->inputTexts());
+            c->setInputTexts({c->inputTexts()[0] + QStringLiteral("1")});
         } else if (how == "put back") {
-            c->putBack(c->inputValues());
+            QList<double> values = c->inputValues();
+            values[0] += 1;
+            c->putBack(values);
         } else {
             f.click(how);
         }
@@ -221,8 +276,9 @@ private slots:
         QVERIFY(!banner(f, tab)->isVisible());
     }
 
-    // Clear ends the out-of-date look; nothing is marked before a first Run,
-    // and a Run that writes a result back into an input field is its own.
+    // Clear greys the Run's results like any other change of the inputs;
+    // nothing is marked before a first Run, and a Run that writes a result
+    // back into an input field is its own.
     void outOfDateEdges() {
         WindowFixture f;
         f.w.show();
@@ -231,15 +287,18 @@ private slots:
         QCOMPARE(greyed(f, 0), 0);
 
         tab(f, 0)->run();
-        QTest::keyClicks(f.field("lineEdit_H_tj"), "0");
+        QTest::keyClicks(f.field("lineEdit_H_tj"), "5");
         QVERIFY(tab(f, 0)->runMarks().outOfDate());
         f.click("QPushButton_clear");
-        QVERIFY(!tab(f, 0)->runMarks().outOfDate());
-        QCOMPARE(greyed(f, 0), 0);
-        QVERIFY(!banner(f, 0)->isVisible());
+        QVERIFY(tab(f, 0)->runMarks().outOfDate());
+        QCOMPARE(greyed(f, 0), shownResults(f, 0));
+        QVERIFY(banner(f, 0)->isVisible());
 
         showTab(f, 3);
         f.click("QPushButton_run_tfab"); // writes T_ab back into its input
+        QVERIFY(!tab(f, 3)->runMarks().outOfDate());
+        QTest::keyClicks(tab(f, 3)->widgets().inputs[1], "5");
+        QTest::keyClick(tab(f, 3)->widgets().inputs[1], Qt::Key_Backspace);
         QVERIFY(!tab(f, 3)->runMarks().outOfDate());
     }
 };

@@ -37,8 +37,11 @@ namespace {
 QString shown(double v, const ResultField& r, UnitSystem units, bool sign = false) {
     if (!std::isfinite(v))
         return QStringLiteral("–");
-    const QString text =
+    QString text =
         resultText(v, r.format, precisionInUnits(r.quantity, units, r.format, r.precision), 0);
+    // A change that rounds to nothing has no sign.
+    if (text.toDouble() == 0)
+        return text.startsWith(QLatin1Char('-')) ? text.mid(1) : text;
     return sign && v > 0 ? QLatin1Char('+') + text : text;
 }
 
@@ -46,6 +49,8 @@ QString shownPercent(double v) {
     if (!std::isfinite(v))
         return QStringLiteral("–");
     const QString text = resultText(v, 'f', 2, 0);
+    if (text.toDouble() == 0)
+        return text.startsWith(QLatin1Char('-')) ? text.mid(1) : text;
     return v > 0 ? QLatin1Char('+') + text : text;
 }
 

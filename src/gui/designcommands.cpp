@@ -43,8 +43,10 @@ DesignCommands::DesignCommands(MainWindow* window, QTabWidget* tabs, QMenu* file
         return action;
     };
     fileMenu->insertSeparator(before);
-    // Ctrl+O, Ctrl+S and Ctrl+V belong to the report file; the designs take
-    // the same letters with Shift.
+    // Ctrl+N, Ctrl+O, Ctrl+S and Ctrl+V belong to the report file; the designs
+    // take the same letters with Shift.
+    QAction* newAction =
+        add("actionNew_design", "New design", QKeySequence(windowTr("Ctrl+Shift+N")));
     QAction* openAction =
         add("actionOpen_design", "Open design...", QKeySequence(windowTr("Ctrl+Shift+O")));
     QAction* saveAction =
@@ -52,6 +54,7 @@ DesignCommands::DesignCommands(MainWindow* window, QTabWidget* tabs, QMenu* file
     QAction* saveAsAction = add("actionSave_design_as", "Save design as...", QKeySequence());
     fileMenu->insertMenu(before, recentDesigns->menu());
 
+    connect(newAction, &QAction::triggered, this, &DesignCommands::newDesign);
     connect(openAction, &QAction::triggered, this, &DesignCommands::openDialog);
     connect(saveAction, &QAction::triggered, this, &DesignCommands::save);
     connect(saveAsAction, &QAction::triggered, this, &DesignCommands::saveAs);
@@ -102,12 +105,22 @@ void DesignCommands::present(const QString& fileName, const Design& design,
                              const QStringList& ignored) {
     show(design);
     setClean(fileName);
-    if (!ignored.isEmpty())
-        tell(windowTr("Open design"),
-             windowTr("The design %1 holds entries that this version of Pyrmox does not know; "
-                      "they were left out:\n%2")
-                 .arg(nativeName(fileName), ignored.join(QLatin1Char('\n'))),
-             false);
+    if (ignored.isEmpty())
+        return;
+    // A few by name and the count of the rest: the message stays on screen
+    // however many there are.
+    constexpr int named = 10;
+    constexpr int longest = 80; // characters of a name
+    QStringList lines;
+    for (const QString& member : ignored.mid(0, named))
+        lines << (member.size() > longest ? member.left(longest - 1) + QChar(0x2026) : member);
+    if (ignored.size() > named)
+        lines << windowTr("and %1 more").arg(ignored.size() - named);
+    tell(windowTr("Open design"),
+         windowTr("The design %1 holds entries that this version of Pyrmox does not know; "
+                  "they were left out:\n%2")
+             .arg(nativeName(fileName), lines.join(QLatin1Char('\n'))),
+         false);
 }
 
 bool DesignCommands::open(const QString& fileName) {
@@ -119,15 +132,28 @@ bool DesignCommands::open(const QString& fileName) {
     return true;
 }
 
-// The file is read before the question, so that a bad file changes nothing
-// and asks nothing.
+// The question comes before the file is read: a file that never answers
+// (a pipe, a device) may hang the read, and edits saved or kept by Cancel
+// are not lost with it. A bad file still changes nothing on screen.
 bool DesignCommands::openAsking(const QString& fileName) {
-    Design design;
-    QStringList ignored;
-    if (!load(fileName, design, ignored) || (modified && !askAboutEdits(Leaving::opening)))
+    if (modified && !askAboutEdits(Leaving::opening))
         return false;
-    present(fileName, design, ignored);
-    return true;
+    return open(fileName);
+}
+
+void DesignCommands::newDesign() {
+    if (modified && !askAboutEdits(Leaving::starting))
+        return;
+    const Design defaults = defaultDesign();
+    for (EngineTabController* tab : window->tabControllers())
+        tab->setSiInputTexts(defaults.texts(tab->engine()), windowTr("New design"));
+    window->setFlags(defaults.flags);
+    if (setReferences)
+        setReferences({});
+    file.clear();
+    saved = current();
+    modified = false;
+    updateTitle();
 }
 
 void DesignCommands::openDialog() {
@@ -192,17 +218,22 @@ bool DesignCommands::askAboutEdits(Leaving leaving) {
             : windowTr("The design \u201c%1\u201d has changes that are not saved.").arg(name()),
         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, window);
     box.setObjectName(QStringLiteral("unsavedDesignBox"));
-    box.setInformativeText(leaving == Leaving::closing
-                               ? windowTr("Save them before closing?")
-                               : windowTr("Save them before opening another design?"));
+    box.setInformativeText(leaving == Leaving::closing ? windowTr("Save them before closing?")
+                           : leaving == Leaving::opening
+                               ? windowTr("Save them before opening another design?")
+                               : windowTr("Save them before starting a new design?"));
     box.setDefaultButton(QMessageBox::Save);
     switch (box.exec()) {
     case QMessageBox::Save:
         return save();
     case QMessageBox::Discard:
-        // Given up: a second question on the same way out would be one too many.
-        saved = current();
-        modified = false;
+        // Given up: a second question on the same way out would be one too
+        // many. Another design marks its own edits once it is on screen; a
+        // file that cannot be read leaves the edits as they were.
+        if (leaving == Leaving::closing) {
+            saved = current();
+            modified = false;
+        }
         return true;
     default:
         return false;

@@ -14,7 +14,7 @@ class QSettings;
 class QTabWidget;
 class RecentDesigns;
 
-// The design on screen as a document: the File menu's "Open design...",
+// The design on screen as a document: the File menu's "New design", "Open design...",
 // "Save design", "Save design as..." and "Recent designs", the window title
 // with the design's name and a "*" while it has unsaved edits, the question
 // Save / Discard / Cancel before those edits would be lost, and the inputs
@@ -48,8 +48,13 @@ public:
     // (with a message saying why, and nothing changed) for a file that cannot
     // be read.
     bool open(const QString& fileName);
-    // The same after asking about unsaved edits, as the menu does.
+    // The same after asking about unsaved edits, as the menu does; the
+    // question comes before the file is read.
     bool openAsking(const QString& fileName);
+    // File > New design: after asking about unsaved edits, every tab at its
+    // default inputs (a step of its Undo), the default flags, no kept points
+    // and no design open.
+    void newDesign();
     // Writes the design on screen to the file, which becomes the open design.
     bool saveTo(const QString& fileName);
     bool save();   // to the open design, or as saveAs
@@ -79,7 +84,7 @@ public:
     void referencesChanged() { edited(); }
 
 private:
-    enum class Leaving { closing, opening };
+    enum class Leaving { closing, opening, starting };
     // Save / Discard / Cancel; true unless cancelled or the save failed.
     bool askAboutEdits(Leaving leaving);
     // Reads a design, saying why when it cannot.

@@ -60,12 +60,49 @@ void EngineTabController::run() {
     last = calculate(engine(), inputTexts());
     showResults(last->state);
     marks->showFindings(last->outcome.findings);
+    shownFlags = last->flags;
+    keepRunInputs();
     emit ran();
 }
 
+// After the Run's write-backs (an afterburner temperature, say), so that
+// they count as the Run's own.
+void EngineTabController::keepRunInputs() {
+    runInputs = {inputTexts(), inputValues(), shownUnits, shownFlags};
+}
+
 void EngineTabController::markOutOfDate() {
-    if (last)
+    if (!last)
+        return;
+    if (inputsAsRun())
+        marks->setUpToDate();
+    else
         marks->setOutOfDate();
+}
+
+bool EngineTabController::inputsAsRun() const {
+    const Engine& e = engine();
+    if ((e.readsSubsonicInlet && shownFlags.subsonicInlet != runInputs.flags.subsonicInlet) ||
+        (e.readsConvergingNozzle &&
+         shownFlags.convergingNozzle != runInputs.flags.convergingNozzle))
+        return false;
+    const QStringList texts = inputTexts();
+    const QList<double> values = inputValues();
+    const bool sameUnits = shownUnits == runInputs.units;
+    for (int i = 0; i < texts.size(); ++i) {
+        const QString was = runInputs.texts.value(i);
+        const double value = runInputs.values.value(i);
+        if (sameUnits && texts[i] == was)
+            continue;
+        if (values[i] == value || (std::isnan(values[i]) && std::isnan(value)))
+            continue;
+        // Shown in other units since the Run and not changed since.
+        if (!sameUnits && i < switched.size() && !switched[i].first.isNull() &&
+            switched[i].first == texts[i] && switched[i].second == was)
+            continue;
+        return false;
+    }
+    return true;
 }
 
 void EngineTabController::showResults(const CalcState& s) {
@@ -111,7 +148,6 @@ void EngineTabController::clear() {
     for (int i = 0; i < w.inputs.size(); ++i)
         zeros << QStringLiteral("0.0");
     setInputTexts(zeros, windowTr("Clear"));
-    marks->clear();
 }
 
 void EngineTabController::resetToDefaults() {
@@ -158,8 +194,30 @@ QStringList EngineTabController::siInputTexts() const {
 QStringList EngineTabController::siTexts(const QStringList& texts, UnitSystem from) const {
     QStringList si = texts;
     for (int i = 0; i < si.size(); ++i)
-        si[i] = convertedText(i, si[i], from, UnitSystem::si);
+        si[i] = siText(i, si[i], from);
     return si;
+}
+
+// An SI text stays as typed; a value typed in other units keeps every digit
+// of its SI value, so that it comes back exactly as typed. A field shown
+// since a unit switch stands for the text it replaced where it is only that
+// text's rounding.
+QString EngineTabController::siText(int field, const QString& text, UnitSystem from) const {
+    QString typed = text;
+    UnitSystem units = from;
+    if (from == shownUnits && field < switched.size() && !switched[field].first.isNull() &&
+        switched[field].first == text) {
+        const UnitSystem other = from == UnitSystem::si ? UnitSystem::us : UnitSystem::si;
+        if (plainConvertedText(field, switched[field].second, other, from) == text) {
+            typed = switched[field].second;
+            units = other;
+        }
+    }
+    const Quantity quantity = quantityOf(field);
+    double value = 0;
+    if (units == UnitSystem::si || quantity == Quantity::none || !parseNumber(typed, value))
+        return typed;
+    return numberText(fromUnits(quantity, units, value));
 }
 
 void EngineTabController::setSiInputTexts(const QStringList& texts, const QString& step) {
@@ -180,24 +238,43 @@ void EngineTabController::followUnits(const UnitChoice* choice) {
             [this](UnitSystem, UnitSystem to) { showUnits(shownUnits, to); });
 }
 
+Quantity EngineTabController::quantityOf(int field) const {
+    return field >= 0 && std::size_t(field) < engine().inputs.size()
+               ? engine().inputs[std::size_t(field)].quantity
+               : Quantity::none;
+}
+
 QString EngineTabController::convertedText(int field, const QString& text, UnitSystem from,
                                            UnitSystem to) const {
-    const Quantity quantity = std::size_t(field) < engine().inputs.size()
-                                  ? engine().inputs[std::size_t(field)].quantity
-                                  : Quantity::none;
+    if (from != to && field < switched.size() && !switched[field].first.isNull() &&
+        switched[field].first == text)
+        return switched[field].second; // unchanged since the switch
+    return plainConvertedText(field, text, from, to);
+}
+
+QString EngineTabController::plainConvertedText(int field, const QString& text, UnitSystem from,
+                                                UnitSystem to) const {
+    const Quantity quantity = quantityOf(field);
     double value = 0;
     if (from == to || quantity == Quantity::none || !parseNumber(text, value))
         return text; // not a number: kept as typed
-    if (field < switched.size() && !switched[field].first.isNull() && switched[field].first == text)
-        return switched[field].second; // unchanged since the switch
-    const double converted = fromUnits(quantity, from, value);
+    const InputField& f = engine().inputs[std::size_t(field)];
+    const double si = fromUnits(quantity, from, value);
     // The typed significant digits and two more, at least six: the value
     // reads back to the precision typed.
-    int digits = 0;
+    int typed = 0;
     for (const QChar c : text.section(QRegularExpression(QStringLiteral("[eE]")), 0, 0))
-        digits += c.isDigit() ? 1 : 0;
-    return inputTextInUnits(engine().inputs[std::size_t(field)], converted, to,
-                            std::max(6, digits + 2));
+        typed += c.isDigit() ? 1 : 0;
+    const int digits = std::min(17, std::max(6, typed + 2));
+    // Fewer where they read back as the very same value: a value typed in
+    // `to` and kept with all its digits in `from` shows as it was typed.
+    for (int d = 6; d < digits; ++d) {
+        const QString shorter = inputTextInUnits(f, si, to, d);
+        double back = 0;
+        if (parseNumber(shorter, back) && fromUnits(quantity, to, back) == si)
+            return shorter;
+    }
+    return inputTextInUnits(f, si, to, digits);
 }
 
 void EngineTabController::showUnits(UnitSystem from, UnitSystem to) {
@@ -223,6 +300,8 @@ void EngineTabController::showUnits(UnitSystem from, UnitSystem to) {
     if (w.chartPages)
         w.chartPages->tsPlot()->setUnits(to);
     marks->setUnits(to);
+    if (last && !marks->outOfDate())
+        keepRunInputs();
     if (last)
         showResults(last->state);
     else
@@ -254,11 +333,8 @@ void keepChecked(QRadioButton* const (&buttons)[2]) {
 } // namespace
 
 void EngineTabController::showFlags(EngineFlags flags) {
-    if (last &&
-        ((engine().readsSubsonicInlet && flags.subsonicInlet != last->flags.subsonicInlet) ||
-         (engine().readsConvergingNozzle &&
-          flags.convergingNozzle != last->flags.convergingNozzle)))
-        markOutOfDate();
+    shownFlags = flags;
+    markOutOfDate();
     if (engine().readsSubsonicInlet)
         showFlag(w.inletButtons, flags.subsonicInlet);
     else

@@ -61,9 +61,10 @@ public:
     // the units shown; no Run.
     void putBack(const QList<double>& inputs);
     // The fields' texts in SI, as designs keep them: a field that was not
-    // changed since the units were switched gives back its text as it was.
+    // changed since the units were switched gives back its text as it was;
+    // a value typed in US units keeps every digit of its SI value.
     QStringList siInputTexts() const;
-    // Texts of this tab's fields typed in `from`, in SI.
+    // Texts of this tab's fields typed in `from`, in SI, the same way.
     QStringList siTexts(const QStringList& texts, UnitSystem from) const;
     // Texts in SI shown in the tab's units, as setInputTexts.
     void setSiInputTexts(const QStringList& texts, const QString& step = QString());
@@ -91,10 +92,22 @@ signals:
 private:
     void showResults(const CalcState& s);
     void showUnits(UnitSystem from, UnitSystem to);
-    // The text of an input field shown in `to` instead of `from`.
+    Quantity quantityOf(int field) const;
+    // The text of an input field shown in `to` instead of `from`: the text a
+    // unit switch replaced when the field is unchanged since.
     QString convertedText(int field, const QString& text, UnitSystem from, UnitSystem to) const;
+    // The same from the text alone.
+    QString plainConvertedText(int field, const QString& text, UnitSystem from,
+                               UnitSystem to) const;
+    // A field's text typed in `from` as a design keeps it, in SI.
+    QString siText(int field, const QString& text, UnitSystem from) const;
     void recordTyping();
+    // Greys the last Run's results while the inputs or the flags it read
+    // differ from those it ran with, and un-greys them once they are back.
     void markOutOfDate();
+    bool inputsAsRun() const;
+    // What the fields and switches held right after the last Run.
+    void keepRunInputs();
 
     EngineTabWidgets w;
     Calculate calculate;
@@ -106,4 +119,11 @@ private:
     // Per field: the text a unit switch wrote and the text it replaced, so
     // that switching back restores the typed text exactly.
     QVector<QPair<QString, QString>> switched;
+    EngineFlags shownFlags;
+    struct RunInputs {
+        QStringList texts;
+        QList<double> values; // SI
+        UnitSystem units = UnitSystem::si;
+        EngineFlags flags;
+    } runInputs;
 };

@@ -3,9 +3,14 @@
 #include "gui/ui_helpwindow.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QMenu>
+#include <QRegularExpression>
 #include <QResizeEvent>
 #include <QUrl>
+
+#include <algorithm>
 
 QString installedHelpDir(const QString& appDir) {
     // Relative to the executable, so that an install into any prefix works.
@@ -27,6 +32,40 @@ QString findHelpIndex(const QString& workingDir, const QString& appDir,
     return QString();
 }
 
+namespace {
+
+// A page's title without the name of the help that every title ends with.
+QString pageTitle(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    static const QRegularExpression title(QStringLiteral("<title>(.*?)</title>"),
+                                          QRegularExpression::CaseInsensitiveOption |
+                                              QRegularExpression::DotMatchesEverythingOption);
+    QString text = title.match(QString::fromUtf8(file.read(4096))).captured(1).simplified();
+    text.remove(QRegularExpression(QStringLiteral("\\s*[\u2013-]\\s*Pyrmox help$")));
+    return text.isEmpty() ? QFileInfo(path).completeBaseName() : text;
+}
+
+} // namespace
+
+QVector<QPair<QString, QString>> helpPages(const QString& index) {
+    QVector<QPair<QString, QString>> pages;
+    if (index.isEmpty())
+        return pages;
+    const QDir dir = QFileInfo(index).dir();
+    for (const QFileInfo& page : dir.entryInfoList({QStringLiteral("*.htm")}, QDir::Files)) {
+        const QString path = page.absoluteFilePath();
+        if (path != QFileInfo(index).absoluteFilePath())
+            pages.append({pageTitle(path), path});
+    }
+    std::sort(pages.begin(), pages.end(), [](const auto& a, const auto& b) {
+        return QString::localeAwareCompare(a.first, b.first) < 0;
+    });
+    pages.prepend({pageTitle(index), QFileInfo(index).absoluteFilePath()});
+    return pages;
+}
+
 HelpWindow::HelpWindow(QWidget* parent, const QString& page)
     : QDialog(parent)
     , ui(std::make_unique<Ui_HelpWindow>()) {
@@ -40,6 +79,20 @@ HelpWindow::HelpWindow(QWidget* parent, const QString& page)
         if (!page.isEmpty() && pageFile.isFile())
             ui->textBrowser->setSource(QUrl::fromLocalFile(pageFile.absoluteFilePath()));
     }
+
+    // Every page by its title, the contents first: pages that no link of the
+    // one on screen leads to are one choice away.
+    auto* pages = new QMenu(ui->pushButton_pages);
+    pages->setObjectName(QStringLiteral("menuHelpPages"));
+    for (const auto& [title, path] : helpPages(index)) {
+        QAction* action = pages->addAction(title);
+        action->setData(path);
+        const QUrl url = QUrl::fromLocalFile(path);
+        connect(action, &QAction::triggered, ui->textBrowser,
+                [browser = ui->textBrowser, url] { browser->setSource(url); });
+    }
+    ui->pushButton_pages->setMenu(pages);
+    ui->pushButton_pages->setEnabled(!pages->isEmpty());
 
     connect(ui->pushButton_home, &QPushButton::clicked, ui->textBrowser, &QTextBrowser::home);
     connect(ui->pushButton_forward, &QPushButton::clicked, ui->textBrowser, &QTextBrowser::forward);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QDialog>
+#include <QPair>
 #include <QString>
+#include <QVector>
 
 #include <memory>
 
@@ -16,7 +18,12 @@ QString installedHelpDir(const QString& appDir);
 QString findHelpIndex(const QString& workingDir, const QString& appDir,
                       const QString& installedDir);
 
-// A small browser on the help pages, with Home, Back and Forward. It opens
+// The help pages beside the entry page, by title and absolute path: the
+// entry page first, the others in the order of their titles.
+QVector<QPair<QString, QString>> helpPages(const QString& index);
+
+// A small browser on the help pages, with Home, Back, Forward and a menu of
+// every page by its title (Pages). It opens
 // on the entry page, or empty without a word when there are no pages; given
 // a page beside it (an engine's), on that page, with the entry page one step
 // back. The browser grows with the window.

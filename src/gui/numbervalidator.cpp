@@ -23,19 +23,25 @@ NumberValidator::NumberValidator(QObject* parent)
     : NumberValidator(-std::numeric_limits<double>::infinity(),
                       std::numeric_limits<double>::infinity(), 1000, parent) {}
 
-// The user's locale, not the validator's own: a German keyboard's decimal
-// key types a comma.
-void NumberValidator::toPoint(QString& input) const {
-    if (QString(QLocale().decimalPoint()) == QLatin1String(","))
-        input.replace(QLatin1Char(','), QLatin1Char('.'));
+// A comma where no point is yet is the decimal key of a keyboard or a habit:
+// it stands for the point. Next to a point it can only be a group separator.
+bool NumberValidator::toPoint(QString& input) {
+    const int commas = input.count(QLatin1Char(','));
+    if (commas == 0)
+        return true;
+    if (commas > 1 || input.contains(QLatin1Char('.')))
+        return false;
+    input.replace(QLatin1Char(','), QLatin1Char('.'));
+    return true;
 }
 
 QValidator::State NumberValidator::validate(QString& input, int& pos) const {
-    toPoint(input);
+    if (!toPoint(input))
+        return Invalid;
     return QDoubleValidator::validate(input, pos);
 }
 
 void NumberValidator::fixup(QString& input) const {
-    toPoint(input);
-    QDoubleValidator::fixup(input);
+    if (toPoint(input))
+        QDoubleValidator::fixup(input);
 }

@@ -3,9 +3,9 @@
 #include <QDoubleValidator>
 
 // A number field's validator: digits, one decimal point and an exponent,
-// never a group separator, so that "0,8" or "11,000" cannot be typed and then
-// read as 0. Where the user's locale writes decimals with a comma, a typed
-// comma becomes the point, which the calculation reads.
+// never a group separator. A typed comma is the decimal separator in every
+// locale: it becomes the point, which the calculation reads, so "0,8" is 0.8
+// and never 08; a second separator is refused.
 class NumberValidator : public QDoubleValidator {
     Q_OBJECT
 
@@ -17,5 +17,6 @@ public:
     void fixup(QString& input) const override;
 
 private:
-    void toPoint(QString& input) const;
+    // False when the text has a comma and another decimal separator.
+    static bool toPoint(QString& input);
 };

@@ -157,6 +157,12 @@ void RunMarks::setOutOfDate() {
     showBanner(Look::outOfDate, windowTr("Inputs changed since this Run — press Run"));
 }
 
+void RunMarks::setUpToDate() {
+    if (!stale)
+        return;
+    showFindings(Findings(shown));
+}
+
 void RunMarks::setUnits(UnitSystem newUnits) {
     if (newUnits == units)
         return;

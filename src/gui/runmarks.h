@@ -30,8 +30,11 @@ public:
     void showFindings(const Findings& findings);
     // No banner, no marks: as before any Run.
     void clear();
-    // The results no longer belong to the inputs, until the next Run or Clear.
+    // The results no longer belong to the inputs, until the next Run or until
+    // the inputs are back at the Run's.
     void setOutOfDate();
+    // The inputs are the Run's again: its results and findings as after it.
+    void setUpToDate();
     // The units the findings name values in; those shown are worded anew.
     void setUnits(UnitSystem units);
     bool outOfDate() const { return stale; }

@@ -5,14 +5,15 @@
 #include <QPushButton>
 #include <QTextBrowser>
 
-// The widget tree of the help window: three navigation buttons in a row
-// above the browser. The widgets are owned by the dialog.
+// The widget tree of the help window: three navigation buttons and the menu
+// of every page in a row above the browser. The widgets are owned by the dialog.
 class Ui_HelpWindow {
 public:
     QPushButton* pushButton_home = nullptr;
     QPushButton* pushButton_backward = nullptr;
     QTextBrowser* textBrowser = nullptr;
     QPushButton* pushButton_forward = nullptr;
+    QPushButton* pushButton_pages = nullptr;
 
     void setupUi(QDialog* HelpWindow) {
         if (HelpWindow->objectName().isEmpty())
@@ -31,6 +32,9 @@ public:
         pushButton_forward = new QPushButton(HelpWindow);
         pushButton_forward->setObjectName(QStringLiteral("pushButton_forward"));
         pushButton_forward->setGeometry(QRect(490, 10, 191, 25));
+        pushButton_pages = new QPushButton(HelpWindow);
+        pushButton_pages->setObjectName(QStringLiteral("pushButton_pages"));
+        pushButton_pages->setGeometry(QRect(690, 10, 70, 25));
 
         retranslateUi(HelpWindow);
         QMetaObject::connectSlotsByName(HelpWindow);
@@ -52,6 +56,8 @@ public:
                "margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;\">"
                "<br /></p></body></html>"));
         pushButton_forward->setText(tr(">>"));
+        pushButton_pages->setText(tr("Pages"));
+        pushButton_pages->setToolTip(tr("Every help page by its title"));
     }
 
 private:

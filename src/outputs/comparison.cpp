@@ -18,6 +18,20 @@ QString cellNumber(double v) {
     return QString::fromStdString(text);
 }
 
+// A value typed in one unit system is shown in the other to six significant
+// digits or more (the digits typed and two more); read back, it differs from
+// itself in the digits beyond those. Two values that read the same to 6 to 9
+// digits in either system are one input typed in both.
+bool sameAfterConversion(Quantity quantity, double a, double b) {
+    for (const UnitSystem units : {UnitSystem::si, UnitSystem::us}) {
+        const double x = toUnits(quantity, units, a), y = toUnits(quantity, units, b);
+        for (int digits = 6; digits <= 9; ++digits)
+            if (QString::number(x, 'g', digits) == QString::number(y, 'g', digits))
+                return true;
+    }
+    return false;
+}
+
 } // namespace
 
 KeptPoint keptPointOf(const QString& name, const Engine& engine, const QStringList& texts,
@@ -65,6 +79,8 @@ QStringList differingInputs(const KeptPoint& reference, const QList<double>& inp
                        ? inputText(si)
                        : QString::number(toUnits(f.quantity, units, si), 'g', 7);
         };
+        if (f.quantity != Quantity::none && sameAfterConversion(f.quantity, was, is))
+            continue;
         out << QStringLiteral("%1 %2 → %3").arg(QLatin1String(f.stem), text(was), text(is));
     }
     if (engine.readsSubsonicInlet && reference.flags.subsonicInlet != flags.subsonicInlet)
