@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QUndoStack>
@@ -336,6 +337,50 @@ private slots:
             }
             QVERIFY(!f.w.designs()->isModified());
         }
+    }
+
+
+    // A field left half-typed is no number: Save design says which field and
+    // writes nothing, and the inputs kept for the next start keep every other
+    // field, that one left empty, rather than a design that would not open.
+    void halfTypedFields_data() {
+        QTest::addColumn<QString>("text");
+        for (const char* text : {"1e", "-", ".", "+"})
+            QTest::newRow(text) << QString::fromLatin1(text);
+    }
+
+    void halfTypedFields() {
+        QFETCH(QString, text);
+        const QString file = dir.filePath(QStringLiteral("half %1.pyrmox").arg(qHash(text)));
+        const QString ini = dir.filePath(QStringLiteral("half %1.ini").arg(qHash(text)));
+        QStringList told;
+        QVector<QStringList> typed;
+        {
+            WindowFixture f;
+            QSettings settings(ini, QSettings::IniFormat);
+            f.w.designs()->useSettings(&settings);
+            f.w.designs()->setMessageSink([&](const QString& m) { told << m; });
+            EngineTabController* last = f.w.tabControllers().back();
+            QStringList texts = last->inputTexts();
+            texts[0] = text;
+            texts[1] = QStringLiteral("0.25");
+            last->setInputTexts(texts);
+            typed = allTexts(f.w);
+
+            QVERIFY(!f.w.designs()->saveTo(file));
+            QVERIFY(!QFile::exists(file));
+            QCOMPARE(told.size(), 1);
+            QVERIFY2(told[0].contains(QLatin1String(last->engine().inputs[0].stem)) &&
+                         told[0].contains(QStringLiteral("\"%1\"").arg(text)),
+                     qPrintable(told[0]));
+            f.w.designs()->rememberLastInputs();
+        }
+        WindowFixture f;
+        QSettings settings(ini, QSettings::IniFormat);
+        f.w.designs()->useSettings(&settings);
+        f.w.designs()->bringBackLastInputs();
+        typed.back()[0].clear();
+        QCOMPARE(allTexts(f.w), typed);
     }
 
 private:

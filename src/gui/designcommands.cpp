@@ -1,5 +1,6 @@
 #include "gui/designcommands.h"
 
+#include "cycle/inputs.h"
 #include "cycle/registry.h"
 #include "gui/enginetabcontroller.h"
 #include "gui/mainwindow.h"
@@ -23,6 +24,36 @@ const char lastInputsKey[] = "Designs/lastInputs";
 
 QString nativeName(const QString& fileName) {
     return QDir::toNativeSeparators(fileName);
+}
+
+// A field left half-typed ("1e", "-") is no number, and a design holding one
+// would not open again: the first such field, by tab and input, or empty.
+QString unfinishedField(const Design& design) {
+    for (const Engine* engine : engines()) {
+        const QStringList texts = design.texts(*engine);
+        for (int i = 0; i < texts.size() && i < int(engine->inputs.size()); ++i) {
+            double value = 0;
+            if (!texts[i].isEmpty() && !parseNumber(texts[i], value))
+                return windowTr("%1 on the tab %2 reads \"%3\" (%4)")
+                    .arg(QLatin1String(engine->inputs[std::size_t(i)].stem), windowTr(engine->title), texts[i],
+                         numberProblem(texts[i]));
+        }
+    }
+    return QString();
+}
+
+// The same design with every half-typed field left empty.
+Design withoutUnfinishedFields(Design design) {
+    for (const Engine* engine : engines()) {
+        QStringList texts = design.texts(*engine);
+        for (QString& text : texts) {
+            double value = 0;
+            if (!text.isEmpty() && !parseNumber(text, value))
+                text.clear();
+        }
+        design.setTexts(*engine, texts);
+    }
+    return design;
 }
 
 } // namespace
@@ -170,6 +201,14 @@ void DesignCommands::openDialog() {
 }
 
 bool DesignCommands::saveTo(const QString& fileName) {
+    if (const QString field = unfinishedField(current()); !field.isEmpty()) {
+        tell(windowTr("Save design"),
+             windowTr("The design is not saved: %1, which is not a number. Finish or clear the "
+                      "field first.")
+                 .arg(field),
+             true);
+        return false;
+    }
     QString reason;
     if (!saveDesign(fileName, current(), &reason)) {
         tell(windowTr("Save design"),
@@ -308,7 +347,8 @@ void DesignCommands::rememberLastInputs() {
     if (!settings)
         return;
     if (recentDesigns->bringsBackLastInputs())
-        settings->setValue(QLatin1String(lastInputsKey), QString::fromUtf8(designText(current())));
+        settings->setValue(QLatin1String(lastInputsKey),
+                           QString::fromUtf8(designText(withoutUnfinishedFields(current()))));
     else
         settings->remove(QLatin1String(lastInputsKey));
 }
