@@ -102,8 +102,13 @@ private slots:
         const QStringList lines = csv.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         const Engine& engine = *engineNamed(QStringLiteral("turbojet"));
         QCOMPARE(lines.size(), 1 + int(engine.inputs.size()) - 2); // H and Mp are 0
-        QVERIFY(lines[0].startsWith(QLatin1String("input,pn (Pa),")));
+        // A % has no unit: the columns are named by the results alone, and
+        // the last says how each row was differenced.
+        QVERIFY(lines[0].startsWith(QLatin1String("input,pn,Tn,")));
+        QVERIFY2(!lines[0].contains(QLatin1Char('(')), qPrintable(lines[0]));
+        QVERIFY(lines[0].endsWith(QLatin1String(",difference")));
         QVERIFY(lines[1].startsWith(QLatin1String("pik,")));
+        QVERIFY(lines[1].endsWith(QLatin1String(",central")));
 
         const Output text = cli({"turbojet", "--sensitivity"});
         QCOMPARE(text.status, 0);
@@ -112,6 +117,55 @@ private slots:
         QVERIFY(rows[1].startsWith(QLatin1String("input")));
         QVERIFY(rows[1].contains(QLatin1String("Cud (kg/(N*h))")));
         QVERIFY(rows[2].startsWith(QLatin1String("pik ")));
+    }
+
+    // An input at a bound of its range: the one-sided difference inside it,
+    // said in every form; a central table's text and JSON read as before.
+    void oneSidedAtABound_data() {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("difference");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("efficiency at 1")
+            << "kpdk"
+            << "1"
+            << "backward"
+            << "* kpdk is at the upper bound of its range (1): one-sided difference, 100 · (R(x) "
+               "− R(0.99 x)) / R(x)";
+        QTest::newRow("air flow at its least")
+            << "Gv"
+            << "1"
+            << "forward"
+            << "* Gv is at the lower bound of its range (1 kg/s): one-sided difference, 100 · "
+               "(R(1.01 x) − R(x)) / R(x)";
+    }
+    void oneSidedAtABound() {
+        QFETCH(QString, input);
+        QFETCH(QString, value);
+        QFETCH(QString, difference);
+        QFETCH(QString, note);
+        const QStringList point{"turbojet", input + '=' + value, "--sensitivity"};
+        const Output text = cli(point);
+        QCOMPARE(text.status, 0);
+        QVERIFY2(text.out.contains(QRegularExpression('\n' + input + "\\* +-?[0-9]")),
+                 qPrintable(text.out));
+        QVERIFY2(text.out.endsWith("\n\n" + note + '\n'), qPrintable(text.out));
+
+        const Output csv = cli(point + QStringList{"--format=csv"});
+        QCOMPARE(csv.status, 0);
+        for (const QString& line : csv.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(1))
+            QCOMPARE(line.section(QLatin1Char(','), -1),
+                     line.startsWith(input + ',') ? difference : QStringLiteral("central"));
+
+        const Output json = cli(point + QStringList{"--format=json"});
+        QCOMPARE(json.status, 0);
+        const QJsonObject top = QJsonDocument::fromJson(json.out.toUtf8()).object();
+        QCOMPARE(top[QStringLiteral("oneSided")].toObject(), (QJsonObject{{input, difference}}));
+
+        // A central table has no such line or key.
+        const Output central = cli({"turbojet", "--sensitivity"});
+        QVERIFY(!central.out.contains(QLatin1String("one-sided")));
+        QVERIFY(central.out.endsWith(QLatin1String("\n")) && !central.out.endsWith("\n\n"));
     }
 
     void refusals_data() {

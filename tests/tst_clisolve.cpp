@@ -59,6 +59,13 @@ private slots:
         QTest::newRow("greatest specific thrust")
             << QStringList{"turbojet-ab", "--maximize=Pud", "--vary", "Tf=1500:2000"} << ""
             << QStringList{};
+        // The cool end gives no thrust, and consumptions of any sign: those
+        // points fail the physical check and never count (a run at one would
+        // end with status 4).
+        QTest::newRow("least consumption where the cool end gives no thrust")
+            << QStringList{"turbojet", "Mp=0.8", "--minimize", "Cud",
+                           "--vary",   "Tg",     "--vary",     "fis"}
+            << "" << QStringList{};
     }
     void answersAsJson() {
         QFETCH(QStringList, arguments);
@@ -127,6 +134,28 @@ private slots:
         QTest::newRow("goal met beyond a limit")
             << QStringList{"turbojet", "--solve", "P=60000", "--vary", "Gv", "--require", "P<=100"}
             << "P <= 100 N";
+        QTest::newRow("only points that fail the physical check")
+            << QStringList{"turbojet", "Mp=0.8", "--minimize", "Cud", "--vary", "Tg=690:720"}
+            << "no point in the ranges (Tg from 690 to 720 K) passes the physical check (at Tg = "
+               "690 K: error at the engine:";
+        QTest::newRow("goal only where the physical check fails")
+            << QStringList{"turbojet", "Mp=0.8", "--solve", "Pud=-40", "--vary", "Tg=690:720"}
+            << "passes the physical check";
+        // The fan's nozzle chokes at a fan pressure ratio of 2.0094716718804.
+        QTest::newRow("jump across the target")
+            << QStringList{"turbofan", "--solve", "Pud=376", "--vary", "piv=1.9:2.1"}
+            << "jumps across the target between piv = 2.00947167188";
+        QTest::newRow("no sign change in US units")
+            << QStringList{"turbojet", "--units", "us", "--solve", "P=1e9", "--vary", "Gv"}
+            << "no sign change: P does not cross 1e+09 lbf from Gv = 2.204623 lbm/s to Gv = "
+               "4409.245 lbm/s";
+        QTest::newRow("only broken points in US units")
+            << QStringList{"turbojet",   "Mp=0.8", "--units", "us",
+                           "--minimize", "Cud",    "--vary",  "Tg=1242:1296"}
+            << "no point in the ranges (Tg from 1242 to 1296 °R) passes the physical check (at "
+               "Tg = 1242 °R: error at the engine: The engine gives no thrust or power: P = "
+               "-1887.3 "
+               "lbf.";
     }
     void failedSearches() {
         QFETCH(QStringList, arguments);

@@ -183,13 +183,80 @@ private slots:
         QVERIFY(std::isnan(table.percent(0, column)));
         const QList<QByteArray> lines = QByteArray::fromStdString(table.csv()).split('\n');
         QCOMPARE(lines.size(), table.inputs().size() + 2); // header, rows, final newline
-        QVERIFY(lines[0].startsWith("input,pn (Pa),"));
+        // A % has no unit: the columns are named by the results alone.
+        QVERIFY(lines[0].startsWith("input,pn,Tn,"));
+        QVERIFY(lines[0].endsWith(",difference"));
+        QVERIFY2(!lines[0].contains('('), lines[0].constData());
         const QList<QByteArray> cells = lines[1].split(',');
-        QCOMPARE(cells.size(), table.results().size() + 1);
+        QCOMPARE(cells.size(), table.results().size() + 2);
+        QCOMPARE(cells.last(), QByteArray("central"));
         QCOMPARE(cells[0], QByteArray("pik"));
         QCOMPARE(cells[column + 1], QByteArray());
         QCOMPARE(cells[columnOf(table, QStringLiteral("P")) + 1].toDouble(),
                  table.percent(0, columnOf(table, QStringLiteral("P"))));
+    }
+
+    // An input at a bound of its accepted range is differenced on the side
+    // inside it, over the same 1 %: no step leaves the range (an efficiency
+    // of 1.005). Derived for every engine: an efficiency at its upper bound
+    // of 1, the air flow at its lower bound.
+    void oneSidedAtABound_data() {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<bool>("upper");
+        for (const Engine* e : engines()) {
+            bool upper = false, lower = false;
+            for (const InputField& f : e->inputs) {
+                if (!upper && f.quantity == Quantity::none && f.range.high == 1) {
+                    QTest::addRow("%s, %s at 1", e->id, f.stem)
+                        << QString::fromLatin1(e->id) << QString::fromLatin1(f.stem) << true;
+                    upper = true;
+                }
+                if (!lower && f.quantity == Quantity::massFlow && f.range.low > 0) {
+                    QTest::addRow("%s, %s at its least", e->id, f.stem)
+                        << QString::fromLatin1(e->id) << QString::fromLatin1(f.stem) << false;
+                    lower = true;
+                }
+            }
+        }
+    }
+    void oneSidedAtABound() {
+        QFETCH(QString, engine);
+        QFETCH(QString, input);
+        QFETCH(bool, upper);
+        const Engine& e = engineOf(engine);
+        const int i = inputIndex(e, input);
+        const InputField& f = e.inputs[std::size_t(i)];
+        QList<double> inputs = defaultInputs(e);
+        inputs[i] = upper ? f.range.high : f.range.low;
+        const EngineFlags flags;
+        Sensitivity table(e, inputs, flags);
+        QVERIFY(table.compute());
+        const int row = table.inputs().indexOf(i);
+        QVERIFY(row >= 0);
+        QCOMPARE(int(table.difference(row)),
+                 int(upper ? SensitivityDifference::backward : SensitivityDifference::forward));
+        int finite = 0;
+        for (int c = 0; c < table.results().size(); ++c) {
+            const ResultField& r = *table.results()[c];
+            const double atPoint = resultAt(e, inputs, flags, i, 1, r);
+            const double other = resultAt(e, inputs, flags, i, upper ? 0.99 : 1.01, r);
+            const double expected =
+                sensitivityPercent(upper ? atPoint : other, upper ? other : atPoint, atPoint);
+            if (std::isnan(expected)) {
+                QVERIFY(std::isnan(table.percent(row, c)));
+                continue;
+            }
+            QCOMPARE(table.percent(row, c), expected);
+            ++finite;
+        }
+        QVERIFY(finite > 0);
+        // The CSV names the row's difference, and the note its bound.
+        const QList<QByteArray> lines = QByteArray::fromStdString(table.csv()).split('\n');
+        QVERIFY(lines[row + 1].endsWith(upper ? ",backward" : ",forward"));
+        QVERIFY(table.oneSidedNote(row, input)
+                    .startsWith(input + (upper ? " is at the upper bound of its range (1)"
+                                               : " is at the lower bound")));
     }
 
     void cancelStopsEarly() {

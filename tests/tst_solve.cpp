@@ -77,8 +77,9 @@ SolveSpec specOf(const QString& id, SolveKind kind, const QString& result, const
 struct Check {
     double value;
     QVector<double> limits;
+    bool broken = false; // an error in the physical check
     bool feasible(const SolveSpec& spec) const {
-        if (!std::isfinite(value))
+        if (!std::isfinite(value) || broken)
             return false;
         for (int j = 0; j < spec.constraints.size(); ++j)
             if (!std::isfinite(limits[j]) || spec.constraints[j].margin(limits[j]) < 0)
@@ -90,8 +91,9 @@ struct Check {
 Check runAt(const SolveSpec& spec, const QList<double>& inputs) {
     CalcState s;
     setGasConstants(s);
-    runEngine(*spec.engine, s, inputs, spec.flags);
-    Check c{s.*(spec.engine->results[std::size_t(spec.result)].value), {}};
+    const Findings findings = runEngine(*spec.engine, s, inputs, spec.flags).findings;
+    Check c{s.*(spec.engine->results[std::size_t(spec.result)].value), {},
+            pointStatus(findings) == PointStatus::error};
     for (const SolveConstraint& k : spec.constraints)
         c.limits << s.*(spec.engine->results[std::size_t(k.result)].value);
     return c;
@@ -150,7 +152,7 @@ private slots:
             << "";
         QTest::newRow("turbojet-ab specific thrust by afterburner temperature")
             << "turbojet-ab"
-            << "Pud" << 1200.0 << "Tf"
+            << "Pud" << 1000.0 << "Tf"
             << "H=11000 Mp=0.9";
         QTest::newRow("turbofan consumption by bypass ratio, a range given")
             << "turbofan"
@@ -186,6 +188,7 @@ private slots:
         QCOMPARE(answer.value, value);
         QVERIFY2(std::abs(value - target) <= 1e-9 * std::abs(target),
                  qPrintable(QString::number(value, 'g', 17)));
+        QVERIFY(!runAt(spec, answer.inputs).broken);
 
         const int steps = 400;
         bool bracketed = false;
@@ -324,6 +327,27 @@ private slots:
             << "turbofan" << minimum << "Cud" << 0.0 << QStringList{"piv=2.5:3", "pik=10:20"}
             << QStringList{} << "m=20" << int(SolveStatus::infeasible)
             << QStringList{"not finite anywhere", "piv from 2.5 to 3"};
+        // Too cool a chamber for thrust at Mach 0.8: finite numbers, every
+        // point with an error in the physical check.
+        QTest::newRow("optimum only on broken points")
+            << "turbojet" << minimum << "Cud" << 0.0 << QStringList{"Tg=690:720"} << QStringList{}
+            << "Mp=0.8" << int(SolveStatus::infeasible)
+            << QStringList{
+                   "no point in the ranges (Tg from 690 to 720 K) passes the physical check",
+                   "error at the engine"};
+        QTest::newRow("optimum of two inputs only on broken points")
+            << "turbojet" << minimum << "Cud" << 0.0 << QStringList{"Tg=690:720", "fis=0.5:0.6"}
+            << QStringList{} << "Mp=0.8" << int(SolveStatus::infeasible)
+            << QStringList{"passes the physical check", "error at the engine"};
+        QTest::newRow("goal only on broken points")
+            << "turbojet" << goal << "Pud" << -40.0 << QStringList{"Tg=690:720"} << QStringList{}
+            << "Mp=0.8" << int(SolveStatus::infeasible)
+            << QStringList{"no point from Tg = 690 K to Tg = 720 K passes the physical check",
+                           "error at the engine"};
+        QTest::newRow("goal crossed only where the point is broken")
+            << "turbojet" << goal << "Pud" << -50.0 << QStringList{"Tg=650:740"} << QStringList{}
+            << "Mp=0.8" << int(SolveStatus::noSignChange)
+            << QStringList{"no sign change", "physical check finds an error do not count"};
     }
     void failures() {
         QFETCH(QString, engine);
@@ -367,7 +391,8 @@ private slots:
     }
 
     // A goal that a result reaches only by jumping across it (the specific
-    // consumption through the point where the specific thrust is 0) is not met.
+    // consumption through the point where the specific thrust is 0) is not
+    // met: the side without thrust fails the physical check and does not count.
     void jumpIsNoCrossing() {
         SolveSpec spec =
             specOf("turbojet", SolveKind::goal, "Cud", {"Tg=500:700"}, {}, "H=11000 Mp=0.8");
@@ -377,7 +402,134 @@ private slots:
         QVERIFY(low.value < 0 && high.value > 0); // negative thrust at the cooler end
         const SolveAnswer answer = solve(spec);
         QCOMPARE(int(answer.status), int(SolveStatus::noSignChange));
-        QVERIFY2(answer.reason.contains(QLatin1String("jumps")), qPrintable(answer.reason));
+        QVERIFY2(answer.reason.contains(QLatin1String("gives no thrust")),
+                 qPrintable(answer.reason));
+    }
+
+    // A point whose physical check has an error is never an answer, however
+    // good its numbers: the least consumption of every engine over its
+    // chamber temperature at Mach 0.8, whose cool end gives no thrust (and
+    // consumptions of any size and sign), and of the turbojet over two inputs.
+    void brokenPointsNeverCount_data() {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QStringList>("vary");
+        for (const Engine* e : engines()) {
+            const ResultField* consumption = nullptr;
+            for (const ResultField& r : e->results)
+                if (r.caption && !consumption &&
+                    (r.quantity == Quantity::specificFuelConsumption ||
+                     r.quantity == Quantity::powerSpecificFuelConsumption))
+                    consumption = &r;
+            const InputField* chamber = nullptr;
+            for (const InputField& f : e->inputs)
+                if (f.quantity == Quantity::temperature && !chamber)
+                    chamber = &f;
+            if (consumption && chamber && inputIndex(*e, "Mp") >= 0)
+                QTest::newRow(e->id)
+                    << QString::fromLatin1(e->id) << QString::fromLatin1(consumption->stem)
+                    << QStringList{QString::fromLatin1(chamber->stem)};
+        }
+        QTest::newRow("turbojet, two inputs") << "turbojet"
+                                              << "Cud" << QStringList{"Tg", "fis"};
+    }
+    void brokenPointsNeverCount() {
+        QFETCH(QString, engine);
+        QFETCH(QString, result);
+        QFETCH(QStringList, vary);
+        const SolveSpec spec = specOf(engine, SolveKind::minimum, result, vary, {}, "Mp=0.8");
+        const SolveAnswer answer = solve(spec);
+        QVERIFY2(answer.converged(), qPrintable(answer.reason));
+        CalcState s;
+        setGasConstants(s);
+        const Findings findings = runEngine(*spec.engine, s, answer.inputs, spec.flags).findings;
+        QVERIFY2(pointStatus(findings) != PointStatus::error,
+                 qPrintable(findingLine(findings.value(0)) + " at " + result + " = " +
+                            QString::number(answer.value)));
+        QVERIFY(answer.value > 0);
+    }
+
+    // A goal that a result jumps across is named where the bracket closed on
+    // the jump, not at a point of the scan: the turbofan's specific thrust
+    // jumps where the fan's nozzle chokes.
+    void jumpNamesItsBracket_data() {
+        QTest::addColumn<QString>("range");
+        QTest::newRow("narrow") << "piv=1.9:2.1";
+        QTest::newRow("wider") << "piv=1.5:2.5";
+        QTest::newRow("wide") << "piv=1:3";
+    }
+    void jumpNamesItsBracket() {
+        QFETCH(QString, range);
+        SolveSpec spec = specOf("turbofan", SolveKind::goal, "Pud", {range});
+        spec.target = 376;
+        // The jump by bisection, to a few ulps.
+        double below = 2.0, above = 2.01;
+        const auto pud = [&](double piv) { return runAt(spec, inputsAt(spec, {piv})).value; };
+        QVERIFY(pud(below) < spec.target && pud(above) > spec.target);
+        while (above - below > 4e-15 * above) {
+            const double mid = 0.5 * (below + above);
+            (pud(mid) < spec.target ? below : above) = mid;
+        }
+        QVERIFY(pud(above) - pud(below) > 1); // a jump, not a steep slope
+
+        const SolveAnswer answer = solve(spec);
+        QCOMPARE(int(answer.status), int(SolveStatus::noSignChange));
+        const QRegularExpressionMatch m =
+            QRegularExpression("jumps across the target between piv = ([0-9.e+-]+) and "
+                               "([0-9.e+-]+) \\(")
+                .match(answer.reason);
+        QVERIFY2(m.hasMatch(), qPrintable(answer.reason));
+        const double a = m.captured(1).toDouble(), b = m.captured(2).toDouble();
+        QVERIFY2(a < b && a <= above && b >= below && b - a <= 1e-9, qPrintable(answer.reason));
+        const double at = answer.inputs[spec.vary[0].input];
+        QVERIFY2(std::abs(at - below) <= 1e-9, qPrintable(QString::number(at, 'g', 17)));
+    }
+
+    // Reasons name values in the units and by the symbols of the front end
+    // that asked.
+    void reasonsInUnits_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<double>("target");
+        QTest::addColumn<QStringList>("vary");
+        QTest::addColumn<QStringList>("limits");
+        QTest::addColumn<QString>("changes");
+        QTest::addColumn<QStringList>("reasonHas");
+        const int goal = int(SolveKind::goal), minimum = int(SolveKind::minimum);
+        QTest::newRow("no sign change")
+            << goal << "P" << 1e9 << QStringList{"Gv"} << QStringList{} << ""
+            << QStringList{"P does not cross 2.248089e+08 lbf", "G_a = 2.204623 lbm/s",
+                           "G_a = 4409.245 lbm/s"};
+        QTest::newRow("limit never met")
+            << minimum << "Cud" << 0.0 << QStringList{"pik"} << QStringList{"Tt<=100"} << ""
+            << QStringList{"T_t <= 180 °R (T_t = ", " °R)", "π_c = "};
+        QTest::newRow("only broken points")
+            << minimum << "Cud" << 0.0 << QStringList{"Tg=690:720"} << QStringList{} << "Mp=0.8"
+            << QStringList{"T_g from 1242 to 1296 °R", "at T_g = 1242 °R: error at the engine",
+                           " lbf"};
+        QTest::newRow("range beyond the accepted one")
+            << minimum << "Cud" << 0.0 << QStringList{"Tg=100:500"} << QStringList{} << ""
+            << QStringList{"the range of T_g, 180 to 900, goes beyond its accepted range (360 to "
+                           "5400 °R)"};
+    }
+    void reasonsInUnits() {
+        QFETCH(int, kind);
+        QFETCH(QString, result);
+        QFETCH(double, target);
+        QFETCH(QStringList, vary);
+        QFETCH(QStringList, limits);
+        QFETCH(QString, changes);
+        QFETCH(QStringList, reasonHas);
+        SolveSpec spec = specOf("turbojet", SolveKind(kind), result, vary, limits, changes);
+        spec.target = target;
+        spec.units = UnitSystem::us;
+        spec.symbols = true;
+        const SolveAnswer answer = solve(spec);
+        QVERIFY(!answer.converged());
+        for (const QString& part : reasonHas)
+            QVERIFY2(answer.reason.contains(part), qPrintable(answer.reason));
+        for (const char* si : {" K", " N ", " N,", " N)", "kg/s", " Pa", "Tg ", "Gv ", "pik "})
+            QVERIFY2(!answer.reason.contains(QLatin1String(si)), qPrintable(answer.reason));
     }
 
     // Cancel from the progress report, and from another thread.

@@ -8,10 +8,13 @@
 #include "testsupport.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTextBrowser>
 #include <QtTest>
 
@@ -144,6 +147,122 @@ private slots:
         QVERIFY(!window.isSolving());
         QVERIFY(!window.answer());
         QVERIFY2(statusOf(window).contains(problem), qPrintable(statusOf(window)));
+    }
+
+    // Apply after the tab has changed since the search started: another
+    // input edited (or a design opened) leaves the tab alone and offers to
+    // solve again from it; an edit of the solved input itself is what Apply
+    // replaces. Apply writes the solved input only.
+    void applyAfterTheTabChanged_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("edited");
+        QTest::addColumn<bool>("applies");
+        QTest::newRow("another input") << "lineEdit_H_tj"
+                                       << "3000" << false;
+        QTest::newRow("another input by the same value") << "lineEdit_pik_tj"
+                                                         << "6.40" << true;
+        QTest::newRow("the solved input") << "lineEdit_Gv_tj"
+                                          << "90" << true;
+        QTest::newRow("unchanged") << ""
+                                   << "" << true;
+    }
+    void applyAfterTheTabChanged() {
+        QFETCH(QString, field);
+        QFETCH(QString, edited);
+        QFETCH(bool, applies);
+        WindowFixture f;
+        f.w.findChild<QTabWidget*>("jet_engine")->setCurrentIndex(0);
+        f.field("lineEdit_Gv_tj")->setText("80");
+        f.w.findChild<QAction*>("actionSolve")->trigger();
+        auto* window = f.w.findChild<SolveWindow*>();
+        QVERIFY(window);
+        const Engine& turbojet = engineOf("turbojet");
+        const int gv = inputIndex(turbojet, "Gv");
+        window->setTarget(50000);
+        window->solve();
+        QVERIFY(waitFinished(*window));
+        QVERIFY(window->answer() && window->answer()->converged());
+
+        if (!field.isEmpty())
+            f.field(field)->setText(edited);
+        QMap<QString, QString> before;
+        for (const QLineEdit* e :
+             f.w.findChildren<QLineEdit*>(QRegularExpression("^lineEdit_.*_tj$")))
+            before[e->objectName()] = e->text();
+        auto* again = window->findChild<QPushButton*>("solveAgain");
+        window->findChild<QPushButton*>("apply")->click();
+        const QString solved = inputText(window->answer()->inputs[gv]);
+        for (auto b = before.begin(); b != before.end(); ++b)
+            if (!(applies && b.key() == "lineEdit_Gv_tj"))
+                QCOMPARE(f.text(b.key()), b.value());
+        if (applies) {
+            QCOMPARE(f.text("lineEdit_Gv_tj"), solved);
+            QVERIFY(!again->isVisibleTo(window));
+            return;
+        }
+        QCOMPARE(f.text("lineEdit_Gv_tj"), QStringLiteral("80"));
+        QVERIFY2(statusOf(*window).contains("changed") && statusOf(*window).contains("Altitude"),
+                 qPrintable(statusOf(*window)));
+        QVERIFY(again->isVisibleTo(window));
+
+        // Solved again from the tab as it is now, the answer applies.
+        again->click();
+        QVERIFY(waitFinished(*window));
+        QVERIFY(window->answer() && window->answer()->converged());
+        QCOMPARE(window->answer()->inputs[inputIndex(turbojet, "H")], edited.toDouble());
+        window->findChild<QPushButton*>("apply")->click();
+        QCOMPARE(f.text(field), edited);
+        QCOMPARE(f.text("lineEdit_Gv_tj"), inputText(window->answer()->inputs[gv]));
+        f.click("QPushButton_run");
+        QVERIFY(std::abs(f.w.state.P - 50000) <= 1e-9 * 50000);
+        window->close();
+    }
+
+    // Enter in the target asks the question, as the Solve button does.
+    void enterInTargetSolves() {
+        const Engine& turbojet = engineOf("turbojet");
+        SolveWindow window(turbojet, defaultInputs(turbojet), {});
+        auto* target = window.findChild<QLineEdit*>("target");
+        target->setText("50000");
+        QTest::keyClick(target, Qt::Key_Return);
+        QVERIFY(window.isSolving() || window.answer());
+        QVERIFY(waitFinished(window));
+        QVERIFY2(window.answer()->converged(), qPrintable(window.answer()->reason));
+        QVERIFY(std::abs(window.answer()->value - 50000) <= 1e-9 * 50000);
+    }
+
+    // A limit's relation shows its symbol beside the arrow.
+    void limitRelationIsLegible() {
+        const Engine& turbojet = engineOf("turbojet");
+        SolveWindow window(turbojet, defaultInputs(turbojet), {});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.findChild<QPushButton*>("addLimit")->click();
+        QCoreApplication::processEvents();
+        auto* limits = window.findChild<QTableWidget*>("limits");
+        auto* relation = qobject_cast<QComboBox*>(limits->cellWidget(0, 1));
+        QVERIFY(relation);
+        QCOMPARE(relation->currentText(), QStringLiteral("≤"));
+        QVERIFY2(relation->width() >= relation->sizeHint().width(),
+                 qPrintable(QStringLiteral("%1 < %2")
+                                .arg(relation->width())
+                                .arg(relation->sizeHint().width())));
+    }
+
+    // In US units, a failure names values in US units and inputs and results
+    // by the symbols on screen.
+    void reasonsInUnitsShown() {
+        const Engine& turbojet = engineOf("turbojet");
+        SolveWindow window(turbojet, defaultInputs(turbojet), {}, nullptr, UnitSystem::us);
+        window.setTarget(1e9); // N
+        window.solve();
+        QVERIFY(waitFinished(window));
+        QCOMPARE(window.answer()->status, SolveStatus::noSignChange);
+        const QString reason = statusOf(window);
+        QVERIFY2(reason.contains("P does not cross 2.248089e+08 lbf from G_a = 2.204623 lbm/s to "
+                                 "G_a = 4409.245 lbm/s"),
+                 qPrintable(reason));
+        QVERIFY2(!reason.contains("kg/s") && !reason.contains("Gv"), qPrintable(reason));
     }
 
     // Cancel ends the search; nothing can be applied.

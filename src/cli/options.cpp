@@ -369,6 +369,7 @@ void parseSearch(Options& o, const QStringList& goals, const QStringList& vary,
     s.engine = o.engine;
     s.base = inputsToSi(engine, o.inputs, o.units);
     s.flags = o.flags;
+    s.units = o.units; // of the reasons
     const QStringList problems = solveSpecProblems(s);
     if (!problems.isEmpty())
         throw Usage{problems.join(QLatin1String("; "))};

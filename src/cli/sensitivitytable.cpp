@@ -12,7 +12,7 @@
 
 namespace {
 
-void writeText(const Sensitivity& table, Writer& out) {
+void writeText(const Sensitivity& table, UnitSystem units, Writer& out) {
     const QVector<const ResultField*>& results = table.results();
     QVector<QString> headers;
     int width = 10; // characters of a column: its header's and at least 10
@@ -29,8 +29,12 @@ void writeText(const Sensitivity& table, Writer& out) {
     for (const QString& h : headers)
         cell(h);
     out.endRecord();
+    const auto stem = [&table](int row) {
+        return QString::fromLatin1(table.engine().inputs[std::size_t(table.inputs()[row])].stem);
+    };
+    // A row differenced on one side is marked, and said why below the table.
     for (int row = 0; row < table.inputs().size(); ++row) {
-        out << QString::fromLatin1(table.engine().inputs[std::size_t(table.inputs()[row])].stem)
+        out << (stem(row) + (table.oneSided(row) ? QStringLiteral("*") : QString()))
                    .leftJustified(10);
         for (int c = 0; c < results.size(); ++c) {
             const double v = table.percent(row, c);
@@ -38,6 +42,14 @@ void writeText(const Sensitivity& table, Writer& out) {
         }
         out.endRecord();
     }
+    if (!table.anyOneSided())
+        return;
+    out.endRecord();
+    for (int row = 0; row < table.inputs().size(); ++row)
+        if (table.oneSided(row)) {
+            out << "* " << table.oneSidedNote(row, stem(row), units);
+            out.endRecord();
+        }
 }
 
 void writeJson(const Sensitivity& table, Writer& out) {
@@ -57,7 +69,23 @@ void writeJson(const Sensitivity& table, Writer& out) {
         }
         out << '}';
     }
-    out << "}}";
+    out << '}';
+    // Only where a row is one-sided: a central table reads as it always has.
+    if (table.anyOneSided()) {
+        out << ",\"oneSided\":{";
+        bool first = true;
+        for (int row = 0; row < table.inputs().size(); ++row)
+            if (table.oneSided(row)) {
+                out << (first ? "" : ",")
+                    << jsonString(
+                           QLatin1String(engine.inputs[std::size_t(table.inputs()[row])].stem))
+                    << ':'
+                    << jsonString(QLatin1String(sensitivityDifferenceName(table.difference(row))));
+                first = false;
+            }
+        out << '}';
+    }
+    out << '}';
     out.endRecord();
 }
 
@@ -73,7 +101,7 @@ void writeSensitivity(const Options& o, Writer& out, std::FILE* err) {
     table.compute();
     switch (o.format) {
     case Format::text:
-        writeText(table, out);
+        writeText(table, o.units, out);
         break;
     case Format::csv: {
         std::string text = table.csv();

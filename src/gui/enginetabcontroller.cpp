@@ -181,9 +181,11 @@ QList<double> EngineTabController::inputValues() const {
 }
 
 void EngineTabController::putBack(const QList<double>& inputs) {
-    QStringList texts;
-    for (const double v : inputsToUnits(engine(), inputs, shownUnits))
-        texts << inputText(v);
+    QStringList texts = inputTexts();
+    const QList<double> shown = inputsToUnits(engine(), inputs, shownUnits);
+    for (int i = 0; i < shown.size() && i < texts.size(); ++i)
+        if (!std::isnan(shown[i]))
+            texts[i] = inputText(shown[i]);
     setInputTexts(texts, windowTr("Study point"));
 }
 

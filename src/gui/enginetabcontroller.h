@@ -58,7 +58,7 @@ public:
     // The inputs as the input check reads them, in SI whatever the units shown.
     QList<double> inputValues() const;
     // New inputs (SI) typed into the fields, as a person would read them in
-    // the units shown; no Run.
+    // the units shown; no Run. A field whose input is NaN keeps its text.
     void putBack(const QList<double>& inputs);
     // The fields' texts in SI, as designs keep them: a field that was not
     // changed since the units were switched gives back its text as it was;

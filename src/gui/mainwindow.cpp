@@ -408,6 +408,11 @@ void MainWindow::openSolve() {
             [this, engine](const QList<double>& inputs, bool subsonic, bool converging) {
                 putBackPoint(*engine, inputs, {subsonic, converging});
             });
+    // Apply checks the tab against the search's start.
+    window->readTabWith([this, engine] {
+        return SolveWindow::TabPoint{
+            controllers.at(std::size_t(engineIndex(*engine)))->inputValues(), flags()};
+    });
     window->show();
 }
 

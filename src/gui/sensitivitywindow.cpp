@@ -70,6 +70,11 @@ SensitivityWindow::SensitivityWindow(const Engine& engine, const QList<double>& 
     grid->setObjectName(QStringLiteral("sensitivityTable"));
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     layout->addWidget(grid, 1);
+    notes = new QLabel(this);
+    notes->setObjectName(QStringLiteral("sensitivityNotes"));
+    notes->setWordWrap(true);
+    notes->hide();
+    layout->addWidget(notes);
 
     ticker = new QTimer(this);
     ticker->setInterval(100);
@@ -160,11 +165,19 @@ void SensitivityWindow::showTable() {
     QFont bold = grid->font();
     bold.setBold(true);
     const QColor marked(255, 226, 140);
+    QStringList oneSidedNotes;
     for (int row = 0; row < t.inputs().size(); ++row) {
         const InputField& f = engine.inputs[std::size_t(t.inputs()[row])];
-        auto* header = new QTableWidgetItem(symbolText(f.caption));
-        header->setToolTip(quantityName(f.caption, f.tooltip));
+        // A row differenced on one side is marked, its note below the table.
+        auto* header = new QTableWidgetItem(symbolText(f.caption) +
+                                            (t.oneSided(row) ? QStringLiteral(" *") : QString()));
+        header->setToolTip(t.oneSided(row)
+                               ? quantityName(f.caption, f.tooltip) + QLatin1Char('\n') +
+                                     t.oneSidedNote(row, symbolText(f.caption))
+                               : quantityName(f.caption, f.tooltip));
         grid->setVerticalHeaderItem(row, header);
+        if (t.oneSided(row))
+            oneSidedNotes << QStringLiteral("* ") + t.oneSidedNote(row, symbolText(f.caption));
         for (int c = 0; c < t.results().size(); ++c) {
             // A change that rounds to zero shows as 0.000, whatever its sign.
             const double v = std::abs(t.percent(row, c)) < 5e-4 ? 0.0 : t.percent(row, c);
@@ -189,4 +202,6 @@ void SensitivityWindow::showTable() {
             }
     }
     grid->resizeColumnsToContents();
+    notes->setText(oneSidedNotes.join(QLatin1Char('\n')));
+    notes->setVisible(!oneSidedNotes.isEmpty());
 }

@@ -55,4 +55,5 @@ private:
     QPushButton* copyButton;
     QPushButton* exportButton;
     QTableWidget* grid;
+    QLabel* notes; // the inputs differenced on one side, and why
 };

@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -171,6 +172,8 @@ QWidget* SolveWindow::buildQuestion(QWidget* parent) {
     targetEdit->setObjectName(QStringLiteral("target"));
     targetLabel = new QLabel(tr("Target"), questionGroup);
     form->addRow(targetLabel, targetEdit);
+    // Enter in the target asks the question, as the Solve button does.
+    connect(targetEdit, &QLineEdit::returnPressed, this, &SolveWindow::solve);
     layout->addWidget(questionGroup);
 
     auto* inputGroup = new QGroupBox(tr("Inputs to vary, within their ranges"), side);
@@ -194,7 +197,7 @@ QWidget* SolveWindow::buildQuestion(QWidget* parent) {
     limitTable->setHorizontalHeaderLabels({tr("Result"), QString(), tr("Limit")});
     limitTable->verticalHeader()->hide();
     limitTable->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    limitTable->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    limitTable->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Interactive);
     limitTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     limitTable->setMinimumHeight(80);
     limitLayout->addWidget(limitTable);
@@ -252,8 +255,14 @@ QWidget* SolveWindow::buildAnswer(QWidget* parent) {
         tr("Fill the tab's input fields with the inputs found; press Run there to see them"));
     applyButton->setEnabled(false);
     connect(applyButton, &QPushButton::clicked, this, &SolveWindow::apply);
+    againButton = new QPushButton(tr("Solve again from the tab"), side);
+    againButton->setObjectName(QStringLiteral("solveAgain"));
+    againButton->setToolTip(tr("Ask the question again from the tab's inputs as they are now"));
+    againButton->hide();
+    connect(againButton, &QPushButton::clicked, this, &SolveWindow::solveAgain);
     auto* applyRow = new QHBoxLayout;
     applyRow->addStretch(1);
+    applyRow->addWidget(againButton);
     applyRow->addWidget(applyButton);
     layout->addLayout(applyRow);
     return side;
@@ -393,6 +402,10 @@ void SolveWindow::addLimit(int result, bool atMost, double limit) {
     relation->addItem(QStringLiteral("≥"), false);
     relation->setCurrentIndex(atMost ? 0 : 1);
     limitTable->setCellWidget(row, 1, relation);
+    // A cell widget does not size its column: make room for the symbol
+    // beside the arrow.
+    limitTable->horizontalHeader()->resizeSection(1, relation->sizeHint().width() +
+                                                         (limitTable->showGrid() ? 1 : 0));
     limitTable->setItem(row, 2, new QTableWidgetItem);
     if (!std::isnan(limit))
         showResult(limitTable->item(row, 2), result, limit);
@@ -410,6 +423,9 @@ QStringList SolveWindow::question(SolveSpec& spec) const {
     spec.engine = &solved;
     spec.base = base;
     spec.flags = flags;
+    // Reasons as the window shows values: in its units, by the fields' symbols.
+    spec.units = units;
+    spec.symbols = true;
     spec.kind = SolveKind(kindBox->currentData().toInt());
     spec.result = resultBox->currentData().toInt();
     if (spec.kind == SolveKind::goal && !parseNumber(targetEdit->text(), spec.target))
@@ -466,6 +482,7 @@ void SolveWindow::solve() {
     runner->start(spec);
     solveButton->setEnabled(false);
     applyButton->setEnabled(false);
+    againButton->hide();
     progress->show();
     cancelButton->show();
     progressTimer->start();
@@ -561,7 +578,64 @@ void SolveWindow::showAnswer() {
     applyButton->setEnabled(a.converged());
 }
 
+void SolveWindow::readTabWith(std::function<TabPoint()> read) {
+    readTab = std::move(read);
+}
+
+SolveWindow::TabPoint SolveWindow::tabNow() const {
+    return readTab ? readTab() : TabPoint{asked.base, asked.flags};
+}
+
+QStringList SolveWindow::changedSinceStart(const TabPoint& now) const {
+    QStringList changed;
+    // A switch of the main window's units rewrites the fields with six
+    // significant digits or more: a value that reads back within that is the same.
+    const auto same = [](double a, double b) {
+        return std::abs(a - b) <= 1e-5 * std::max(std::abs(a), std::abs(b)) ||
+               (std::isnan(a) && std::isnan(b));
+    };
+    for (std::size_t i = 0; i < solved.inputs.size(); ++i) {
+        const int input = int(i);
+        const bool varied =
+            std::any_of(asked.vary.begin(), asked.vary.end(),
+                        [input](const SolveVariable& v) { return v.input == input; });
+        if (!varied && !same(now.inputs.value(input), asked.base.value(input)))
+            changed << symbolText(solved.inputs[i].caption);
+    }
+    if (solved.readsSubsonicInlet && now.flags.subsonicInlet != asked.flags.subsonicInlet)
+        changed << tr("the inlet");
+    if (solved.readsConvergingNozzle && now.flags.convergingNozzle != asked.flags.convergingNozzle)
+        changed << tr("the nozzle");
+    return changed;
+}
+
 void SolveWindow::apply() {
-    if (shown && shown->converged())
-        emit applied(shown->inputs, flags.subsonicInlet, flags.convergingNozzle);
+    if (!shown || !shown->converged())
+        return;
+    const TabPoint now = tabNow();
+    const QStringList changed = changedSinceStart(now);
+    if (!changed.isEmpty()) {
+        status->setStyleSheet(QStringLiteral("color: #a02000"));
+        status->setText(tr("Not applied: the tab has changed since the search started (%1), so "
+                           "the answer may not hold there. Solve again from the tab?")
+                            .arg(changed.join(QLatin1String(", "))));
+        againButton->show();
+        return;
+    }
+    QList<double> inputs;
+    for (std::size_t i = 0; i < solved.inputs.size(); ++i)
+        inputs << qQNaN();
+    for (const SolveVariable& v : asked.vary)
+        inputs[v.input] = shown->inputs[v.input];
+    emit applied(inputs, asked.flags.subsonicInlet, asked.flags.convergingNozzle);
+}
+
+void SolveWindow::solveAgain() {
+    const TabPoint now = tabNow();
+    base = now.inputs;
+    flags = now.flags;
+    for (int row = 0; row < inputTable->rowCount(); ++row)
+        showInput(inputTable->item(row, inputNow), row, base.value(row));
+    againButton->hide();
+    solve();
 }

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -57,15 +58,28 @@ public:
     bool isSolving() const;
     // The last search's answer, or null before the first ends.
     const SolveAnswer* answer() const { return shown.get(); }
-    // Puts the answer's inputs into the tab.
+    // The tab's inputs (SI) and the window's flags as they are now.
+    struct TabPoint {
+        QList<double> inputs;
+        EngineFlags flags;
+    };
+    // How Apply reads the tab: without it, the tab is taken to be as the
+    // window found it.
+    void readTabWith(std::function<TabPoint()> read);
+    // Puts the solved inputs into the tab, the tab's other inputs as they
+    // are, if they (and the flags) are still those the search started from;
+    // otherwise says so and offers to solve again from them.
     void apply();
+    // The question on screen again, from the tab's inputs now.
+    void solveAgain();
 
     const Engine& engine() const { return solved; }
     SolveProgressPlot* plotWidget() const { return plot; }
 
 signals:
-    // The user applies the answer: its inputs into the tab, with the flags it
-    // was found with.
+    // The user applies the answer: the solved inputs into the tab (every
+    // other input NaN, its field left as typed), with the flags it was found
+    // with.
     void applied(const QList<double>& inputs, bool subsonicInlet, bool convergingNozzle);
     // A search has ended and its answer is on screen.
     void finished();
@@ -80,10 +94,16 @@ private:
     void finishSearch(const SolveAnswer& answer);
     void showAnswer();
     QString resultName(int result) const;
+    TabPoint tabNow() const;
+    // The inputs other than those solved and the flags the engine reads
+    // that differ between the search's start and `now`: "H, Mp"; empty when
+    // none does.
+    QStringList changedSinceStart(const TabPoint& now) const;
 
     const Engine& solved;
-    const QList<double> base;
-    const EngineFlags flags;
+    QList<double> base;
+    EngineFlags flags;
+    std::function<TabPoint()> readTab;
 
     QComboBox* kindBox = nullptr;
     QComboBox* resultBox = nullptr;
@@ -98,6 +118,7 @@ private:
     SolveProgressPlot* plot = nullptr;
     QTextBrowser* answerView = nullptr;
     QPushButton* applyButton = nullptr;
+    QPushButton* againButton = nullptr;
     QTimer* progressTimer = nullptr;
     SolveRunner* runner = nullptr;
 

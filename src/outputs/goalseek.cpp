@@ -73,6 +73,15 @@ private:
     std::optional<Bracket> edgeBracket(Sample finite, Sample other);
     Bracket refine(const Bracket& bracket);
     SolveAnswer noCrossing(const Sample& lo, const Sample& hi) const;
+    QString resultName() const {
+        const ResultField& r = spec.engine->results[std::size_t(spec.result)];
+        return solveName(spec, r.stem, r.caption);
+    }
+    QString input(double x) const { return cycle.where({x}); }
+    // The result at a point that does not count: not finite, or broken.
+    QString notUsable(const SolvePoint& p) const;
+    // The two ends of a closed bracket with the digits that tell them apart.
+    QString between(double a, double b) const;
 
     SolveEvaluator& cycle;
     const SolveSpec& spec;
@@ -159,14 +168,42 @@ Bracket GoalSeek::refine(const Bracket& bracket) {
 }
 
 SolveAnswer GoalSeek::noCrossing(const Sample& lo, const Sample& hi) const {
+    // Points with an error in the physical check do not count, and may be
+    // where the target lies.
+    const QString broken =
+        cycle.sawBroken() ? tr("; points where the physical check finds an error do not count (%1)")
+                                .arg(cycle.brokenText())
+                          : QString();
     return cycle.answer(
         std::abs(lo.f) <= std::abs(hi.f) || !hi.finite() ? lo.p : hi.p, SolveStatus::noSignChange,
         tr("no sign change: %1 does not cross %2 from %3 to %4 (%5 at the one end, %6 at the "
            "other)")
-            .arg(QLatin1String(spec.engine->results[std::size_t(spec.result)].stem),
-                 cycle.valueText(spec.result, spec.target).section(QLatin1String(" = "), 1),
-                 cycle.where(lo.p.x), cycle.where(hi.p.x), cycle.valueText(spec.result, lo.p.value),
-                 cycle.valueText(spec.result, hi.p.value)));
+                .arg(resultName(),
+                     cycle.valueText(spec.result, spec.target).section(QLatin1String(" = "), 1),
+                     cycle.where(lo.p.x), cycle.where(hi.p.x),
+                     lo.p.finite ? cycle.valueText(spec.result, lo.p.value) : notUsable(lo.p),
+                     hi.p.finite ? cycle.valueText(spec.result, hi.p.value) : notUsable(hi.p)) +
+            broken);
+}
+
+QString GoalSeek::notUsable(const SolvePoint& p) const {
+    return p.broken && std::isfinite(p.value) ? tr("an error in the physical check")
+                                              : cycle.valueText(spec.result, p.value);
+}
+
+QString GoalSeek::between(double a, double b) const {
+    const InputField& f = spec.engine->inputs[std::size_t(spec.vary[0].input)];
+    const double shownA = toUnits(f.quantity, spec.units, a);
+    const double shownB = toUnits(f.quantity, spec.units, b);
+    int digits = 7;
+    while (digits < 17 &&
+           QString::number(shownA, 'g', digits) == QString::number(shownB, 'g', digits))
+        ++digits;
+    const QString unit = captionUnit(f.caption, f.quantity, spec.units);
+    return tr("%1 = %2 and %3")
+               .arg(solveName(spec, f.stem, f.caption), QString::number(shownA, 'g', digits),
+                    QString::number(shownB, 'g', digits)) +
+           (unit.isEmpty() ? QString() : QLatin1Char(' ') + unit);
 }
 
 SolveAnswer GoalSeek::run() {
@@ -175,9 +212,11 @@ SolveAnswer GoalSeek::run() {
     if (!bracket && !cycle.leastViolated())
         return cycle.answer(
             lo.p, SolveStatus::infeasible,
-            tr("%1 is not finite anywhere from %2 to %3")
-                .arg(QLatin1String(spec.engine->results[std::size_t(spec.result)].stem),
-                     cycle.where(lo.p.x), cycle.where(hi.p.x)));
+            cycle.sawBroken()
+                ? tr("no point from %1 to %2 passes the physical check (%3)")
+                      .arg(cycle.where(lo.p.x), cycle.where(hi.p.x), cycle.brokenText())
+                : tr("%1 is not finite anywhere from %2 to %3")
+                      .arg(resultName(), cycle.where(lo.p.x), cycle.where(hi.p.x)));
     if (!bracket)
         return noCrossing(lo, hi);
     const double size = std::max({std::abs(spec.target), std::abs(bracket->first.p.value),
@@ -192,10 +231,14 @@ SolveAnswer GoalSeek::run() {
             if (!bracket)
                 return cycle.answer(
                     best->p, SolveStatus::noSignChange,
-                    tr("no sign change of finite values: %1 crosses the target only where it is "
-                       "not finite (near %2)")
-                        .arg(QLatin1String(spec.engine->results[std::size_t(spec.result)].stem),
-                             cycle.where({inside.x})));
+                    cycle.sawBroken()
+                        ? tr("no sign change of finite values: %1 crosses the target only where "
+                             "it is not finite or the physical check finds an error (near %2; "
+                             "%3)")
+                              .arg(resultName(), input(inside.x), cycle.brokenText())
+                        : tr("no sign change of finite values: %1 crosses the target only where "
+                             "it is not finite (near %2)")
+                              .arg(resultName(), input(inside.x)));
         }
     }
 
@@ -203,15 +246,20 @@ SolveAnswer GoalSeek::run() {
     const bool met = std::abs(best->f) <= goalMet * std::abs(spec.target);
     if (!met && !closed(a, b, bracketClosed))
         throw SearchStopped{SolveStatus::iterationLimit};
-    if (!met && std::abs(best->f) > jump * size)
+    // A jump is where the bracket closed, not at the sample that came
+    // nearest the target on the way.
+    if (!met && std::abs(best->f) > jump * size) {
+        const Sample& nearer = std::abs(closedBracket->first.f) <= std::abs(closedBracket->second.f)
+                                   ? closedBracket->first
+                                   : closedBracket->second;
         return cycle.answer(
-            best->p, SolveStatus::noSignChange,
-            tr("no sign change without a jump: %1 jumps across the target at %2 (%3 on the one "
-               "side, %4 on the other)")
-                .arg(QLatin1String(spec.engine->results[std::size_t(spec.result)].stem),
-                     cycle.where(best->p.x),
+            nearer.p, SolveStatus::noSignChange,
+            tr("no sign change without a jump: %1 jumps across the target between %2 (%3 on the "
+               "one side, %4 on the other)")
+                .arg(resultName(), between(a, b),
                      cycle.valueText(spec.result, closedBracket->first.p.value),
                      cycle.valueText(spec.result, closedBracket->second.p.value)));
+    }
     if (!best->p.feasible())
         return cycle.answer(best->p, SolveStatus::infeasible,
                             tr("the goal is met at %1, but not %2")

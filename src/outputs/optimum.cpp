@@ -343,23 +343,32 @@ SolvePoint Optimum::polish(SolvePoint p) {
     return p;
 }
 
-// "pik from 1 to 50, m from 1 to 20"
+// "pik from 1 to 50, m from 1 to 20", in the question's units and names.
 QString Optimum::ranges() const {
     QStringList parts;
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i) {
+        const InputField& f = spec.engine->inputs[std::size_t(spec.vary[i].input)];
+        const QString unit = captionUnit(f.caption, f.quantity, spec.units);
         parts << tr("%1 from %2 to %3")
-                     .arg(QLatin1String(spec.engine->inputs[std::size_t(spec.vary[i].input)].stem),
-                          solveNumber(cycle.from(i)), solveNumber(cycle.to(i)));
+                         .arg(solveName(spec, f.stem, f.caption),
+                              solveNumber(toUnits(f.quantity, spec.units, cycle.from(i))),
+                              solveNumber(toUnits(f.quantity, spec.units, cycle.to(i)))) +
+                     (unit.isEmpty() ? QString() : QLatin1Char(' ') + unit);
+    }
     return parts.join(QLatin1String(", "));
 }
 
 SolveAnswer Optimum::failure() const {
-    const char* stem = spec.engine->results[std::size_t(spec.result)].stem;
+    const ResultField& r = spec.engine->results[std::size_t(spec.result)];
     const SolvePoint* nearest = cycle.leastViolated();
+    if (!nearest && cycle.sawBroken())
+        return cycle.answer(samples.front(), SolveStatus::infeasible,
+                            tr("no point in the ranges (%1) passes the physical check (%2)")
+                                .arg(ranges(), cycle.brokenText()));
     if (!nearest)
-        return cycle.answer(
-            samples.front(), SolveStatus::infeasible,
-            tr("%1 is not finite anywhere in the ranges (%2)").arg(QLatin1String(stem), ranges()));
+        return cycle.answer(samples.front(), SolveStatus::infeasible,
+                            tr("%1 is not finite anywhere in the ranges (%2)")
+                                .arg(solveName(spec, r.stem, r.caption), ranges()));
     return cycle.answer(*nearest, SolveStatus::infeasible,
                         tr("the constraints cannot all be met: the point nearest to them, %1, "
                            "misses %2")

@@ -4,6 +4,8 @@
 #include "outputs/csvtable.h"
 #include "outputs/numbertext.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 #include <limits>
 
@@ -24,6 +26,18 @@ QVector<double> resultsAt(const Engine& engine, const QList<double>& inputs, Eng
 
 } // namespace
 
+const char* sensitivityDifferenceName(SensitivityDifference difference) {
+    switch (difference) {
+    case SensitivityDifference::central:
+        return "central";
+    case SensitivityDifference::backward:
+        return "backward";
+    case SensitivityDifference::forward:
+        return "forward";
+    }
+    return "";
+}
+
 double sensitivityPercent(double plus, double minus, double atPoint) {
     if (!std::isfinite(plus) || !std::isfinite(minus) || !std::isfinite(atPoint) || atPoint == 0)
         return notFinite;
@@ -40,6 +54,20 @@ Sensitivity::Sensitivity(const Engine& engine, const QList<double>& inputs, Engi
         if (inputs.value(i) != 0 && !std::isnan(inputs.value(i)))
             varied << i;
     values.fill(notFinite, varied.size() * columns.size());
+    // A step that leaves the accepted range turns the difference to the
+    // other side; an input already outside it keeps the central one.
+    for (const int i : varied) {
+        const InputRange& range = engine.inputs[std::size_t(i)].range;
+        const double x = inputs.value(i);
+        const auto inside = [&range](double v) { return v >= range.low && v <= range.high; };
+        const double plus = x * (1 + sensitivityStep), minus = x * (1 - sensitivityStep);
+        SensitivityDifference d = SensitivityDifference::central;
+        if (inside(x) && !inside(plus) && inside(minus))
+            d = SensitivityDifference::backward;
+        else if (inside(x) && inside(plus) && !inside(minus))
+            d = SensitivityDifference::forward;
+        differences << d;
+    }
     baseValues.fill(notFinite, columns.size());
 }
 
@@ -59,10 +87,20 @@ bool Sensitivity::compute(const std::atomic<bool>& cancel, std::atomic<int>& don
             return false;
         QList<double> stepped = base;
         const double x = base[varied[row]];
-        stepped[varied[row]] = x * (1 + sensitivityStep);
-        const QVector<double> plus = resultsAt(*model, stepped, options, columns);
-        stepped[varied[row]] = x * (1 - sensitivityStep);
-        const QVector<double> minus = resultsAt(*model, stepped, options, columns);
+        // The whole step of 1 % on the side inside the range, else ±0.5 %.
+        const SensitivityDifference d = differences[row];
+        stepped[varied[row]] = d == SensitivityDifference::forward ? x * (1 + 2 * sensitivityStep)
+                               : d == SensitivityDifference::backward ? x
+                                                                      : x * (1 + sensitivityStep);
+        const QVector<double> plus = d == SensitivityDifference::backward
+                                         ? baseValues
+                                         : resultsAt(*model, stepped, options, columns);
+        stepped[varied[row]] = d == SensitivityDifference::backward  ? x * (1 - 2 * sensitivityStep)
+                               : d == SensitivityDifference::forward ? x
+                                                                     : x * (1 - sensitivityStep);
+        const QVector<double> minus = d == SensitivityDifference::forward
+                                          ? baseValues
+                                          : resultsAt(*model, stepped, options, columns);
         for (int c = 0; c < columns.size(); ++c)
             values[row * columns.size() + c] = sensitivityPercent(plus[c], minus[c], baseValues[c]);
         done.store(1 + 2 * (row + 1), std::memory_order_relaxed);
@@ -71,11 +109,44 @@ bool Sensitivity::compute(const std::atomic<bool>& cancel, std::atomic<int>& don
     return true;
 }
 
+bool Sensitivity::anyOneSided() const {
+    for (int row = 0; row < varied.size(); ++row)
+        if (oneSided(row))
+            return true;
+    return false;
+}
+
+QString Sensitivity::oneSidedNote(int row, const QString& name, UnitSystem units) const {
+    const InputField& f = model->inputs[std::size_t(varied[row])];
+    const InputRange range = rangeInUnits(f.range, f.quantity, units);
+    const QString unit = captionUnit(f.caption, f.quantity, units);
+    const auto bound = [&unit](double v) {
+        return numberText(v) + (unit.isEmpty() ? QString() : QLatin1Char(' ') + unit);
+    };
+    switch (difference(row)) {
+    case SensitivityDifference::central:
+        break;
+    case SensitivityDifference::backward:
+        return QCoreApplication::translate(
+                   "Sensitivity",
+                   "%1 is at the upper bound of its range (%2): one-sided difference, "
+                   "100 · (R(x) − R(0.99 x)) / R(x)")
+            .arg(name, bound(range.high));
+    case SensitivityDifference::forward:
+        return QCoreApplication::translate(
+                   "Sensitivity",
+                   "%1 is at the lower bound of its range (%2): one-sided difference, "
+                   "100 · (R(1.01 x) − R(x)) / R(x)")
+            .arg(name, bound(range.low));
+    }
+    return QString();
+}
+
 std::string Sensitivity::csv() const {
     std::string out = "input";
     for (const ResultField* r : columns)
-        out += ',' + csvCell(columnName(r->stem, r->caption));
-    out += '\n';
+        out += ',' + csvCell(QLatin1String(r->stem));
+    out += ",difference\n";
     for (int row = 0; row < varied.size(); ++row) {
         out += csvCell(QLatin1String(model->inputs[std::size_t(varied[row])].stem));
         for (int c = 0; c < columns.size(); ++c) {
@@ -83,6 +154,8 @@ std::string Sensitivity::csv() const {
             if (std::isfinite(percent(row, c)))
                 appendNumber(out, percent(row, c));
         }
+        out += ',';
+        out += sensitivityDifferenceName(difference(row));
         out += '\n';
     }
     return out;
@@ -91,8 +164,8 @@ std::string Sensitivity::csv() const {
 QString Sensitivity::tabSeparated() const {
     QString out = QStringLiteral("input");
     for (const ResultField* r : columns)
-        out += QLatin1Char('\t') + columnName(r->stem, r->caption);
-    out += QLatin1Char('\n');
+        out += QLatin1Char('\t') + QLatin1String(r->stem);
+    out += QStringLiteral("\tdifference\n");
     for (int row = 0; row < varied.size(); ++row) {
         out += QLatin1String(model->inputs[std::size_t(varied[row])].stem);
         for (int c = 0; c < columns.size(); ++c) {
@@ -100,6 +173,7 @@ QString Sensitivity::tabSeparated() const {
             if (std::isfinite(percent(row, c)))
                 out += numberText(percent(row, c));
         }
+        out += QLatin1Char('\t') + QLatin1String(sensitivityDifferenceName(difference(row)));
         out += QLatin1Char('\n');
     }
     return out;

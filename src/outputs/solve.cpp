@@ -81,26 +81,37 @@ QStringList solveSpecProblems(const SolveSpec& spec) {
             continue;
         }
         const InputField& f = engine.inputs[std::size_t(v.input)];
-        const QString stem = QLatin1String(f.stem);
+        const QString name = solveName(spec, f.stem, f.caption);
+        // A bound in the question's units; an unbounded end as -inf.
+        const auto shown = [&](double si) {
+            return std::isfinite(si) ? solveNumber(toUnits(f.quantity, spec.units, si))
+                                     : QStringLiteral("-inf");
+        };
+        const QString unit = captionUnit(f.caption, f.quantity, spec.units);
         for (int k = 0; k < i; ++k)
             if (spec.vary[k].input == v.input)
-                problems << tr("%1 is varied twice").arg(stem);
+                problems << tr("%1 is varied twice").arg(name);
         if (!std::isfinite(v.from) || !std::isfinite(v.to) || !(v.from < v.to))
             problems << tr("the range of %1 must run from a smaller to a larger finite number")
-                            .arg(stem);
-        else if (v.from < f.range.low || v.to > f.range.high)
+                            .arg(name);
+        else if (v.from < f.range.low || v.to > f.range.high) {
+            const InputRange accepted = rangeInUnits(f.range, f.quantity, spec.units);
             problems << tr("the range of %1, %2 to %3, goes beyond its accepted range (%4 to %5)")
-                            .arg(stem, solveNumber(v.from), solveNumber(v.to),
-                                 std::isfinite(f.range.low) ? solveNumber(f.range.low)
-                                                            : QStringLiteral("-inf"),
-                                 solveNumber(f.range.high));
+                            .arg(name, shown(v.from), shown(v.to),
+                                 std::isfinite(accepted.low) ? solveNumber(accepted.low)
+                                                             : QStringLiteral("-inf"),
+                                 solveNumber(accepted.high) +
+                                     (unit.isEmpty() ? QString() : QLatin1Char(' ') + unit));
+        }
     }
     for (const SolveConstraint& c : spec.constraints) {
         if (!usableResult(engine, c.result))
             problems << tr("no such result to limit");
-        else if (!std::isfinite(c.limit))
+        else if (!std::isfinite(c.limit)) {
+            const ResultField& r = engine.results[std::size_t(c.result)];
             problems << tr("the limit of %1 is not a finite number")
-                            .arg(QLatin1String(engine.results[std::size_t(c.result)].stem));
+                            .arg(solveName(spec, r.stem, r.caption));
+        }
     }
     if (spec.maxEvaluations < 1)
         problems << tr("no cycle evaluations allowed");

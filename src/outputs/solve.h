@@ -49,12 +49,19 @@ struct SolveSpec {
     // must meet them.
     QVector<SolveConstraint> constraints;
     int maxEvaluations = 20000; // cycle evaluations before the search gives up
+    // How the reasons of a failed search name values: in these units, and
+    // inputs and results by their fields' symbols (as a window shows them) or
+    // by their names (as the command line takes them).
+    UnitSystem units = UnitSystem::si;
+    bool symbols = false;
 };
 
 enum class SolveStatus {
     converged,
-    noSignChange,   // goal seek: the result does not cross its target in the range
-    infeasible,     // the constraints cannot all be met, or no point gives a finite result
+    noSignChange, // goal seek: the result does not cross its target in the range
+    // The constraints cannot all be met, or no point gives a finite result
+    // that passes the physical check.
+    infeasible,
     iterationLimit, // the evaluations ran out first
     cancelled,
 };

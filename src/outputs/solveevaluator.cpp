@@ -22,6 +22,25 @@ QString solveNumber(double v) {
     return QString::number(v, 'g', 7);
 }
 
+QString solveName(const SolveSpec& spec, const char* stem, const char* caption) {
+    if (!spec.symbols || !caption)
+        return QLatin1String(stem);
+    // The caption before its unit, translated as the window shows it.
+    QString symbol = QCoreApplication::translate("MainWindow", caption);
+    const int comma = symbol.lastIndexOf(QLatin1String(", "));
+    if (comma >= 0)
+        symbol.truncate(comma);
+    return symbol.simplified();
+}
+
+QString solveValue(const SolveSpec& spec, const char* stem, const char* caption, Quantity quantity,
+                   double si) {
+    const QString unit = captionUnit(caption, quantity, spec.units);
+    return QStringLiteral("%1 = %2").arg(solveName(spec, stem, caption),
+                                         solveNumber(toUnits(quantity, spec.units, si))) +
+           (unit.isEmpty() || !std::isfinite(si) ? QString() : QLatin1Char(' ') + unit);
+}
+
 SolveEvaluator::SolveEvaluator(const SolveSpec& spec, const std::atomic<bool>* cancel,
                                SolveProgressFunction progress)
     : s(spec)
@@ -43,13 +62,19 @@ SolvePoint SolveEvaluator::at(std::vector<double> x) {
         inputs[s.vary[i].input] = x[i];
     }
     CalcState state = fresh;
-    runEngine(*s.engine, state, inputs, s.flags);
+    // The findings' status only: their words are wanted for a reason at most.
+    const RunOutcome outcome = runEngine(*s.engine, state, inputs, s.flags);
     ++count;
 
     SolvePoint p;
     p.x = std::move(x);
     p.value = state.*(s.engine->results[std::size_t(s.result)].value);
-    p.finite = std::isfinite(p.value);
+    p.broken = pointStatus(outcome.findings) == PointStatus::error;
+    p.finite = std::isfinite(p.value) && !p.broken;
+    if (p.broken && std::isfinite(p.value) && !firstBroken) {
+        firstBroken = outcome.findings.first();
+        firstBrokenAt = p.x;
+    }
     for (const SolveConstraint& c : s.constraints) {
         const double v = state.*(s.engine->results[std::size_t(c.result)].value);
         p.results.push_back(v);
@@ -101,28 +126,35 @@ QString SolveEvaluator::where(const std::vector<double>& x) const {
     QStringList parts;
     for (int i = 0; i < dimensions() && std::size_t(i) < x.size(); ++i) {
         const InputField& f = s.engine->inputs[std::size_t(s.vary[i].input)];
-        const QString unit = unitOfCaption(f.caption);
-        parts << QStringLiteral("%1 = %2").arg(QLatin1String(f.stem), solveNumber(x[i])) +
-                     (unit.isEmpty() ? QString() : QLatin1Char(' ') + unit);
+        parts << solveValue(s, f.stem, f.caption, f.quantity, x[i]);
     }
     return parts.join(QLatin1String(", "));
 }
 
 QString SolveEvaluator::valueText(int result, double value) const {
     const ResultField& r = s.engine->results[result];
-    const QString unit = unitOfCaption(r.caption);
-    return QStringLiteral("%1 = %2").arg(QLatin1String(r.stem), solveNumber(value)) +
-           (unit.isEmpty() || !std::isfinite(value) ? QString() : QLatin1Char(' ') + unit);
+    return solveValue(s, r.stem, r.caption, r.quantity, value);
 }
 
 QString SolveEvaluator::missedLimits(const SolvePoint& p) const {
     QStringList missed;
     for (int j = 0; j < s.constraints.size(); ++j) {
         const SolveConstraint& c = s.constraints[j];
+        const ResultField& r = s.engine->results[std::size_t(c.result)];
         const double v = p.results[j];
         if (!std::isfinite(v) || c.margin(v) < 0)
-            missed << QStringLiteral("%1 (%2)").arg(constraintText(*s.engine, c),
-                                                    valueText(c.result, v));
+            missed << QStringLiteral("%1 %2 %3 (%4)")
+                          .arg(solveName(s, r.stem, r.caption),
+                               c.atMost ? QStringLiteral("<=") : QStringLiteral(">="),
+                               valueText(c.result, c.limit).section(QLatin1String(" = "), 1),
+                               valueText(c.result, v));
     }
     return missed.join(QLatin1String(", "));
+}
+
+QString SolveEvaluator::brokenText() const {
+    if (!firstBroken)
+        return QString();
+    return QCoreApplication::translate("Solve", "at %1: %2")
+        .arg(where(firstBrokenAt), findingLine(*firstBroken, s.units));
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "cycle/calcstate.h"
+#include "cycle/findings.h"
 #include "outputs/solve.h"
 
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The cycle as the searches see it: a function of the varied inputs that
@@ -17,7 +19,11 @@ struct SolvePoint {
     std::vector<double> x; // the varied inputs, in the order of SolveSpec::vary
     double value = std::numeric_limits<double>::quiet_NaN(); // the goal's or objective's result
     std::vector<double> results;                             // each constraint's result
-    bool finite = false;                                     // the value is a number
+    // The value is a number and the physical check found no error: a point
+    // that can be an answer. A broken point (an error) never is, whatever
+    // its numbers.
+    bool finite = false;
+    bool broken = false;
     // The worst shortfall of a constraint, relative to its limit: 0 when every
     // limit is met, infinite where a constrained result is not finite.
     double violation = 0;
@@ -55,11 +61,17 @@ public:
     // The answer at a point; every input of the engine, with the varied ones at x.
     SolveAnswer answer(const SolvePoint& p, SolveStatus status, const QString& reason = {}) const;
 
-    // Texts for the reasons: "pik = 12.5, m = 4", "P = 60000 N",
-    // "Tt <= 1100 K (Tt = 1135.2 K)" for each limit missed at the point.
+    // Texts for the reasons, in the question's units and names: "pik = 12.5, m = 4",
+    // "P = 60000 N", "Tt <= 1100 K (Tt = 1135.2 K)" for each limit missed at
+    // the point.
     QString where(const std::vector<double>& x) const;
     QString valueText(int result, double value) const;
     QString missedLimits(const SolvePoint& p) const;
+    // Whether a point with a finite value had an error in the physical check,
+    // and the first such error with where it was: "at Tg = 900 K: error at
+    // the nozzle: ..." (worded only here, when a reason asks for it).
+    bool sawBroken() const { return firstBroken.has_value(); }
+    QString brokenText() const;
 
 private:
     const SolveSpec& s;
@@ -70,7 +82,16 @@ private:
     int count = 0;
     std::unique_ptr<SolvePoint> bestPoint;
     std::unique_ptr<SolvePoint> leastViolatedPoint;
+    std::optional<Finding> firstBroken;
+    std::vector<double> firstBrokenAt;
 };
 
 // Text of a number in a reason: seven significant digits.
 QString solveNumber(double v);
+
+// An input or result in a reason, as the question names it: its name ("pik") or
+// its field's symbol ("π_c").
+QString solveName(const SolveSpec& spec, const char* stem, const char* caption);
+// "pik = 12.5", "T_g = 2160 °R": a value (SI) named, in the question's units.
+QString solveValue(const SolveSpec& spec, const char* stem, const char* caption, Quantity quantity,
+                   double si);
