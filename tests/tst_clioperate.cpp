@@ -2,9 +2,11 @@
 // results as the engine-level solver gives them, the design beside them,
 // unmatched points, sweeps of the operating point and bad command lines.
 #include "clirun.h"
+#include "cycle/findings.h"
 #include "cycle/inputs.h"
 #include "cycle/offdesign.h"
 #include "cycle/registry.h"
+#include "offdesignpoints.h"
 #include "outputs/report.h"
 
 #include <QFile>
@@ -134,7 +136,7 @@ private slots:
         const QStringList rows = lines(sweep.out);
         QCOMPARE(rows.size(), 1 + 4);
         QVERIFY(rows[0].startsWith("H (m),Mp (M),Tg (K),pn (Pa),"));
-        QVERIFY(rows[0].endsWith(",Gvc (kg/s),nozzleChoked,messages"));
+        QVERIFY(rows[0].endsWith(",Gvc (kg/s),nozzleChoked,status,messages"));
         QVERIFY2(rows[1].startsWith("0,0,500,nan,") && rows[1].contains("not matched: "),
                  qPrintable(rows[1]));
         QVERIFY2(rows[4].startsWith("0,0,1400,101325,"), qPrintable(rows[4]));
@@ -180,6 +182,133 @@ private slots:
         const Output o = cli({"turbojet", "--operate", "Tg=500", "--report", none});
         QCOMPARE(o.status, 3);
         QVERIFY(!QFile::exists(none));
+    }
+
+    // An operating point's physical check, as a design point's: its findings
+    // on standard error (text), as "status" and "findings" (JSON) and in the
+    // status column (CSV); status 4 for an error alone, 0 in a sweep that
+    // marks its row; --strict counts a warning as an error.
+    void findingsOfAnOperatingPoint_data() {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<OperatingPoint>("point");
+        QTest::addColumn<bool>("strict");
+        QTest::addColumn<QString>("status"); // as written, with --strict applied
+        for (const QString& id : offDesignEngineIds()) {
+            const Engine& e = *engineNamed(id);
+            const OffDesign engine(e, defaultInputs(e), EngineFlags{});
+            const std::optional<OperatingPoint> error = pointWith(engine, PointStatus::error);
+            const std::optional<OperatingPoint> warning = pointWith(engine, PointStatus::warning);
+            QVERIFY2(error && warning, qPrintable(id));
+            QTest::addRow("%s, an error", qPrintable(id)) << id << *error << false << "error";
+            QTest::addRow("%s, a warning", qPrintable(id)) << id << *warning << false << "warning";
+            QTest::addRow("%s, a warning, strict", qPrintable(id))
+                << id << *warning << true << "error";
+        }
+    }
+    void findingsOfAnOperatingPoint() {
+        QFETCH(QString, engine);
+        QFETCH(OperatingPoint, point);
+        QFETCH(bool, strict);
+        QFETCH(QString, status);
+        const Engine& e = *engineNamed(engine);
+        const OperatingState expected =
+            OffDesign(e, defaultInputs(e), EngineFlags{}).operate(point);
+        QVERIFY(!expected.findings.isEmpty());
+        const int exit = status == "error" ? 4 : 0;
+        QStringList arguments = QStringList{engine} + operateArguments(point);
+        if (strict)
+            arguments << "--strict";
+
+        const Output text = cli(arguments);
+        QCOMPARE(text.status, exit);
+        for (const Finding& f : expected.findings)
+            QVERIFY2(text.err.contains(findingLine(f).mid(findingLine(f).indexOf(':'))),
+                     qPrintable(text.err));
+        QVERIFY2(text.err.contains(QStringLiteral("%1 at the").arg(status)), qPrintable(text.err));
+
+        const Output json = cli(arguments + QStringList{"--format", "json"});
+        QCOMPARE(json.status, exit);
+        const QJsonObject run = TestCliOperate::json(lines(json.out).value(0));
+        QCOMPARE(run["status"].toString(), status);
+        const QJsonArray findings = run["findings"].toArray();
+        QCOMPARE(findings.size(), expected.findings.size());
+        for (int i = 0; i < findings.size(); ++i) {
+            QCOMPARE(findings[i]["message"].toString(), expected.findings[i].message());
+            QCOMPARE(findings[i]["where"].toString(), QLatin1String(expected.findings[i].where));
+        }
+        QVERIFY(json.err.isEmpty()); // the findings are in the object
+
+        const Output csv = cli(arguments + QStringList{"--format", "csv"});
+        QCOMPARE(csv.status, exit);
+        const QStringList rows = lines(csv.out);
+        const int column = rows.value(0).split(',').indexOf("status");
+        QVERIFY(column > 0);
+        QCOMPARE(rows.value(1).split(',').value(column), status);
+
+        // A sweep over the point marks its row and goes on.
+        const QString sweep =
+            QStringLiteral("H=%1:%2:2").arg(point.H, 0, 'g', 17).arg(point.H + 1000, 0, 'g', 17);
+        QStringList swept = arguments;
+        swept.removeAt(swept.indexOf(QRegularExpression("^H=.*")));
+        swept.removeAt(swept.indexOf("--operate"));
+        const Output rowsOut = cli(swept + QStringList{"--sweep", sweep, "--format", "csv"});
+        QCOMPARE(rowsOut.status, 0);
+        QCOMPARE(lines(rowsOut.out).value(1).split(',').value(column), status);
+    }
+
+    // Where the enthalpy fit ends, the reason is the fit, not the engine.
+    void outsideTheEnthalpyFit_data() {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("Tg");
+        for (const QString& id : offDesignEngineIds())
+            for (const char* Tg : {"5000", "250"})
+                QTest::addRow("%s, Tg %s", qPrintable(id), Tg) << id << Tg;
+    }
+    void outsideTheEnthalpyFit() {
+        QFETCH(QString, engine);
+        QFETCH(QString, Tg);
+        const Output o = cli({engine, "--operate", "Tg=" + Tg});
+        QCOMPARE(o.status, 3);
+        QVERIFY2(o.err.contains("not matched: the turbine inlet temperature is outside the range "
+                                "of the enthalpy fit, 300 K to 2900 K"),
+                 qPrintable(o.err));
+    }
+
+    // A value of the operating point given twice, or given and swept, stops
+    // the command line before anything is computed or written.
+    void conflictingOperatingValues_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        const char* values[operatingValueCount][2] = {
+            {"1000", "2000"}, {"0.2", "0.4"}, {"1200", "1300"}};
+        for (const QString& id : offDesignEngineIds())
+            for (int i = 0; i < operatingValueCount; ++i) {
+                const QString name = QLatin1String(operatingName(i));
+                const QString first = name + '=' + values[i][0];
+                const QString second = name + '=' + values[i][1];
+                QTest::addRow("%s, %s twice", qPrintable(id), operatingName(i))
+                    << QStringList{id, "--operate", first, "--operate=" + second}
+                    << QStringLiteral("%1 is given twice (--operate %2 and --operate %3)")
+                           .arg(name, first, second);
+                const QString sweep = first + ':' + values[i][1] + ":3";
+                QTest::addRow("%s, %s given and swept", qPrintable(id), operatingName(i))
+                    << QStringList{id, "--sweep", sweep, "--operate", first}
+                    << QStringLiteral("%1 is both given (--operate %2) and swept (--sweep %3)")
+                           .arg(name, first, sweep);
+            }
+    }
+    void conflictingOperatingValues() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString report = dir.filePath("report.pmx");
+        for (const char* format : {"text", "csv", "json"}) {
+            const Output o = cli(arguments + QStringList{"--format", format, "--report", report});
+            QCOMPARE(o.status, 2);
+            QVERIFY2(o.err.contains("pyrmox-cli: " + message), qPrintable(o.err));
+            QVERIFY(o.out.isEmpty());
+            QVERIFY(!QFile::exists(report));
+        }
     }
 
     void badCommandLines_data() {

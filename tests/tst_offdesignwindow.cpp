@@ -4,10 +4,13 @@
 #include "cycle/inputs.h"
 #include "cycle/offdesign.h"
 #include "cycle/registry.h"
+#include "gui/enginetabcontroller.h"
 #include "gui/offdesignplots.h"
 #include "gui/offdesigntable.h"
 #include "gui/offdesignwindow.h"
+#include "gui/studytext.h"
 #include "gui/unitchoice.h"
+#include "offdesignpoints.h"
 #include "outputs/numbertext.h"
 #include "testsupport.h"
 
@@ -267,11 +270,13 @@ private slots:
         QTest::addColumn<int>("rows");
         QTest::newRow("flight envelope")
             << int(OffDesignWindow::flightEnvelope)
-            << "H (m),Mp,Tg (K),P (N),Cud (kg/(N*h)),messages" << 2 * 5;
-        QTest::newRow("throttle line") << int(OffDesignWindow::throttleLine)
-                                       << "H (m),Mp,Tg (K),P (N),Cud (kg/(N*h)),messages" << 4;
-        QTest::newRow("operating line") << int(OffDesignWindow::operatingLine)
-                                        << "point,H (m),Mp,Tg (K),Gvc (kg/s),pik,messages" << 1 + 4;
+            << "H (m),Mp,Tg (K),P (N),Cud (kg/(N*h)),status,messages" << 2 * 5;
+        QTest::newRow("throttle line")
+            << int(OffDesignWindow::throttleLine)
+            << "H (m),Mp,Tg (K),P (N),Cud (kg/(N*h)),status,messages" << 4;
+        QTest::newRow("operating line")
+            << int(OffDesignWindow::operatingLine)
+            << "point,H (m),Mp,Tg (K),Gvc (kg/s),pik,status,messages" << 1 + 4;
     }
     void exports() {
         QFETCH(int, plot);
@@ -349,7 +354,7 @@ private slots:
         QVERIFY(csv.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromUtf8(csv.readAll()).split('\n');
         QCOMPARE(lines.value(0),
-                 QStringLiteral("H (ft),Mp,Tg (°R),P (lbf),Cud (lbm/(lbf*h)),messages"));
+                 QStringLiteral("H (ft),Mp,Tg (°R),P (lbf),Cud (lbm/(lbf*h)),status,messages"));
         QVERIFY2(lines.value(1).startsWith("0,0,2520,"), qPrintable(lines.value(1)));
 
         window->findChild<QLineEdit*>("operatingH")->setText("30000");
@@ -358,6 +363,187 @@ private slots:
         QCOMPARE(cell(table, "H", OffDesignTable::operating), QStringLiteral("30000"));
         WAIT_MAPS(*window);
         delete window;
+    }
+
+    // An operating point's physical check shows as the main window's banner
+    // does, never as a green "Matched": the first finding, red for an error,
+    // amber for a warning, every finding in its tooltip; the rows at fault
+    // are marked; the throttle and operating lines cross a point with an
+    // error.
+    void findingsOfTheOperatingPoint_data() {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<int>("status");
+        for (const QString& id : offDesignEngineIds()) {
+            QTest::addRow("%s, an error", qPrintable(id)) << id << int(PointStatus::error);
+            QTest::addRow("%s, a warning", qPrintable(id)) << id << int(PointStatus::warning);
+        }
+    }
+    void findingsOfTheOperatingPoint() {
+        QFETCH(QString, engine);
+        QFETCH(int, status);
+        const Engine& e = engineOf(qPrintable(engine));
+        OffDesignWindow window(e, defaultInputs(e), {});
+        const std::optional<OperatingPoint> p = pointWith(window.engine(), PointStatus(status));
+        QVERIFY(p);
+        window.setOperatingPoint(p->H, p->Mp, p->Tg);
+        window.setThrottle(p->Tg, p->Tg + 20, 2);
+        QVERIFY(window.compute());
+        const Findings& findings = window.operating().findings;
+        QVERIFY(!findings.isEmpty());
+        const bool error = PointStatus(status) == PointStatus::error;
+
+        const auto* label = window.findChild<QLabel*>("status");
+        QCOMPARE(label->property("look").toString(), QString(error ? "error" : "warning"));
+        QCOMPARE(label->text(), QStringLiteral("%1 at the %2: %3")
+                                    .arg(error ? "Error" : "Warning", findingPlace(findings[0]),
+                                         findings[0].message()));
+        QVERIFY(label->styleSheet().contains(error ? "#fdecea" : "#fff3dc"));
+        for (const Finding& f : findings)
+            QVERIFY(label->toolTip().contains(f.message().toHtmlEscaped()));
+
+        // The first value at fault among the table's rows.
+        const auto* table = window.findChild<OffDesignTable*>("results");
+        int marked = 0;
+        for (int r = 0; r < table->rowCount(); ++r)
+            if (const std::optional<Severity> mark = table->markOf(r)) {
+                ++marked;
+                if (error)
+                    QVERIFY(*mark == Severity::error || marked > 1);
+            }
+        QVERIFY(marked > 0);
+
+        WAIT_MAPS(window);
+        QVERIFY(window.maps()->throttle().front().status == PointStatus(status));
+        for (const OffDesignWindow::Plot plot :
+             {OffDesignWindow::throttleLine, OffDesignWindow::operatingLine}) {
+            QCPGraph* crosses = mark(window.plot(plot), "no physical meaning");
+            QCOMPARE(crosses != nullptr, error);
+        }
+        QCOMPARE(window.findChild<QLabel*>("mapStatus")->text().contains("physical meaning"),
+                 error);
+    }
+
+    // The window says which design it shows and follows the tab: a change
+    // of the tab's inputs or of a switch its engine reads makes it say that
+    // its design is no longer the tab's, a change back takes that back, and
+    // "Take inputs from the window" makes the tab's inputs the design.
+    void followsTheTab_data() {
+        QTest::addColumn<QString>("engine");
+        for (const QString& id : offDesignEngineIds())
+            QTest::newRow(qPrintable(id)) << id;
+    }
+    void followsTheTab() {
+        QFETCH(QString, engine);
+        WindowFixture f;
+        const Engine& e = engineOf(qPrintable(engine));
+        f.w.findChild<QTabWidget*>("jet_engine")->setCurrentIndex(engineIndex(e));
+        f.w.findChild<QAction*>("actionOff_design")->trigger();
+        auto* window = f.w.findChild<OffDesignWindow*>();
+        QVERIFY(window);
+        const QString tab = QStringLiteral("the %1 tab's inputs at").arg(e.title);
+        QVERIFY2(window->windowTitle().contains(tab), qPrintable(window->windowTitle()));
+        QVERIFY(window->findChild<QLabel*>("design")->text().contains(tab));
+        auto* notice = window->findChild<QLabel*>("designNotice");
+        QVERIFY(notice->isHidden());
+
+        const EngineTabController& controller = *f.w.tabControllers()[std::size_t(engineIndex(e))];
+        QLineEdit* Tg = controller.widgets().inputs[inputIndex(e, "Tg")];
+        const QString typed = Tg->text();
+        Tg->setText("1300");
+        QVERIFY(window->isOutOfDate());
+        QVERIFY(!notice->isHidden());
+        QVERIFY2(notice->text().contains("have changed"), qPrintable(notice->text()));
+        Tg->setText(typed);
+        QVERIFY(!window->isOutOfDate());
+        QVERIFY(notice->isHidden());
+
+        // A switch that the engine reads.
+        f.w.setFlags({!f.w.flags().subsonicInlet, f.w.flags().convergingNozzle});
+        QCOMPARE(window->isOutOfDate(), e.readsSubsonicInlet);
+        f.w.setFlags({!f.w.flags().subsonicInlet, f.w.flags().convergingNozzle});
+        QVERIFY(!window->isOutOfDate());
+
+        WAIT_MAPS(*window);
+        Tg->setText("1300");
+        window->findChild<QPushButton*>("takeInputs")->click();
+        QVERIFY(!window->isOutOfDate());
+        QVERIFY(notice->isHidden());
+        QCOMPARE(window->engine().designInputs(), controller.inputValues());
+        QCOMPARE(window->engine().designPoint().Tg, 1300.0);
+        QCOMPARE(window->operating().cycle.Tg, 1300.0); // starts from the new design point
+        WAIT_MAPS(*window);
+        QCOMPARE(window->maps()->spec().throttleTg.to, 1300.0);
+        delete window;
+    }
+
+    // The table names each row by the symbol its field shows on the tab;
+    // the command-line name stays in its tooltip and finds the row.
+    void tableShowsTheSymbols_data() {
+        QTest::addColumn<QString>("engine");
+        for (const QString& id : offDesignEngineIds())
+            QTest::newRow(qPrintable(id)) << id;
+    }
+    void tableShowsTheSymbols() {
+        QFETCH(QString, engine);
+        const Engine& e = engineOf(qPrintable(engine));
+        OffDesignWindow window(e, defaultInputs(e), {});
+        const auto* table = window.findChild<OffDesignTable*>("results");
+        for (const OperatingColumn& c : window.engine().columns()) {
+            const int row = table->rowOf(QLatin1String(c.stem));
+            QVERIFY2(row >= 0, c.stem);
+            const QTableWidgetItem* symbol = table->item(row, OffDesignTable::symbol);
+            QCOMPARE(symbol->text(), c.caption ? symbolText(c.caption) : QString());
+            QVERIFY(symbol->toolTip().contains(QLatin1String(c.stem)));
+        }
+        for (int i = 0; i < operatingValueCount; ++i) {
+            const InputField& f = e.inputs[std::size_t(inputIndex(e, operatingName(i)))];
+            QCOMPARE(table->item(table->rowOf(f.stem), OffDesignTable::symbol)->text(),
+                     symbolText(f.caption));
+        }
+        WAIT_MAPS(window);
+    }
+
+    // The envelope's legend stays inside the plot and off both axis rects,
+    // on a 1366 x 768 screen and at twice the scale (half the room), however
+    // many altitudes: the window scrolls rather than cut it.
+    void envelopeLegendInsideThePlot_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("altitudes");
+        QTest::newRow("1366 x 768, five altitudes") << QSize(1298, 700) << 5;
+        QTest::newRow("1366 x 768, twelve altitudes") << QSize(1298, 700) << 12;
+        QTest::newRow("scale 2, five altitudes") << QSize(649, 350) << 5;
+        QTest::newRow("scale 2, twelve altitudes") << QSize(649, 350) << 12;
+    }
+    void envelopeLegendInsideThePlot() {
+        QFETCH(QSize, size);
+        QFETCH(int, altitudes);
+        const Engine& e = engineOf(qPrintable(offDesignEngineIds().value(0)));
+        OffDesignWindow window(e, defaultInputs(e), {});
+        QVector<double> H;
+        for (int a = 0; a < altitudes; ++a)
+            H << 1000.0 * a;
+        window.setEnvelope(H, 0, 0.9, 4);
+        window.setThrottle(1000, 1400, 2);
+        window.resize(size);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.compute());
+        WAIT_MAPS(window);
+        auto* plot =
+            qobject_cast<FlightEnvelopePlot*>(window.plot(OffDesignWindow::flightEnvelope));
+        QCoreApplication::processEvents(); // the layouts follow the legend's rows
+        plot->replot();
+        QCOMPARE(plot->legend->itemCount() >= altitudes, true);
+        const QRect legend = plot->legend->outerRect();
+        QVERIFY2(plot->rect().contains(legend), qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                                                               .arg(legend.x())
+                                                               .arg(legend.y())
+                                                               .arg(legend.width())
+                                                               .arg(legend.height())
+                                                               .arg(plot->width())
+                                                               .arg(plot->height())));
+        for (const QCPAxisRect* rect : {plot->thrustRect(), plot->consumptionRect()})
+            QVERIFY(!rect->rect().intersects(legend));
     }
 
     // A write that fails says why and leaves no file.

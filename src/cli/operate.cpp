@@ -1,5 +1,6 @@
 #include "cli/operate.h"
 
+#include "cli/table.h"
 #include "cli/writer.h"
 #include "cycle/inputs.h"
 #include "cycle/offdesign.h"
@@ -51,7 +52,7 @@ public:
             }
             for (const OperatingColumn& c : engine.columns())
                 line += csvCell(columnName(c.stem, c.caption, c.quantity, o.units)) + ',';
-            out << line << "messages";
+            out << line << "status,messages";
             out.endRecord();
         } else if (o.format == Format::text && !o.sweeps.isEmpty()) {
             for (int i = 0; i < operatingValueCount; ++i) {
@@ -60,6 +61,7 @@ public:
             }
             for (const OperatingColumn& c : engine.columns())
                 out << pad(columnName(c.stem, c.caption, c.quantity, o.units));
+            out << pad(QStringLiteral("status"));
             out.endRecord();
         }
     }
@@ -92,6 +94,10 @@ private:
             appendNumber(line, s.matched ? shown(c, s) : std::nan(""));
             line += ',';
         }
+        // A point not matched has no state to check.
+        if (s.matched)
+            line += statusName(pointStatus(s.findings));
+        line += ',';
         line += csvCell(messages.join(QLatin1String("; ")));
         out << line;
         out.endRecord();
@@ -152,7 +158,12 @@ private:
             << "},\"messages\":[";
         for (int i = 0; i < messages.size(); ++i)
             out << (i ? "," : "") << jsonString(messages[i]);
-        out << "]}";
+        out << ']';
+        if (s.matched)
+            writeFindingsJson(out, s.findings, o.units);
+        else
+            out << ",\"status\":null,\"findings\":[]";
+        out << '}';
         out.endRecord();
     }
 
@@ -179,10 +190,11 @@ private:
     void textRow(const OperatingPoint& p, const OperatingState& s) {
         for (int i = 0; i < operatingValueCount; ++i)
             out << pad(numberText(shownOperating(p, i)));
-        if (s.matched)
+        if (s.matched) {
             for (const OperatingColumn& c : engine.columns())
                 out << pad(cellText(c, s));
-        else
+            out << pad(QLatin1String(statusName(pointStatus(s.findings))));
+        } else
             out << "  not matched: " << s.reason;
         out.endRecord();
     }
@@ -265,7 +277,8 @@ int runOperating(const Options& o, Writer& writer, std::FILE* err) {
     {
         OperatingTable table(o, engine, writer);
         table.begin();
-        const auto runPoint = [&](const OperatingPoint& p) {
+        // swept: "H=3000 Tg=1200: " of a sweep's point, before its findings.
+        const auto runPoint = [&](const OperatingPoint& p, const QString& swept) {
             for (int i = 0; i < operatingValueCount; ++i)
                 inputs[inputIndex(*o.engine, QLatin1String(operatingName(i)))] =
                     operatingValue(p, i);
@@ -279,6 +292,13 @@ int runOperating(const Options& o, Writer& writer, std::FILE* err) {
                     std::fprintf(err, "%s\n", qPrintable(m));
                 }
             last = engine.operate(p);
+            if (o.strict)
+                for (Finding& f : last.findings)
+                    f.severity = Severity::error;
+            if (o.format == Format::text)
+                for (const Finding& f : last.findings)
+                    std::fprintf(err, "%s%s\n", qPrintable(swept),
+                                 qPrintable(findingLine(f, o.units)));
             if (!last.matched) {
                 const QString reason = QStringLiteral("not matched: %1").arg(last.reason);
                 messages << reason;
@@ -294,20 +314,30 @@ int runOperating(const Options& o, Writer& writer, std::FILE* err) {
                     return i;
             return 0;
         };
+        const auto sweptText = [&](const Sweep& s, double value) {
+            return QStringLiteral("%1=%2").arg(QLatin1String(operatingName(operatingOf(s))),
+                                               numberText(value));
+        };
         OperatingPoint p = base;
         const Sweep single{0, 0, 0, 1};
         const Sweep& outer = o.sweeps.value(0, single);
         const Sweep& inner = o.sweeps.value(1, single);
         // A sweep stops at the first write that fails.
         for (qint64 i = 0; i < outer.points && !writer.failed(); ++i) {
-            if (!o.sweeps.isEmpty())
+            QString outerText;
+            if (!o.sweeps.isEmpty()) {
                 operatingValue(p, operatingOf(outer)) =
                     fromRunUnits(operatingOf(outer), outer.at(i));
+                outerText = sweptText(outer, outer.at(i));
+            }
             for (qint64 j = 0; j < inner.points && !writer.failed(); ++j) {
-                if (o.sweeps.size() > 1)
+                QString swept = outerText;
+                if (o.sweeps.size() > 1) {
                     operatingValue(p, operatingOf(inner)) =
                         fromRunUnits(operatingOf(inner), inner.at(j));
-                runPoint(p);
+                    swept += QLatin1Char(' ') + sweptText(inner, inner.at(j));
+                }
+                runPoint(p, swept.isEmpty() ? swept : swept + QStringLiteral(": "));
             }
         }
     }
@@ -323,12 +353,17 @@ int runOperating(const Options& o, Writer& writer, std::FILE* err) {
             return 3;
         }
         QString reason;
-        if (!writeFileSafely(o.reportFile, reportText(last.cycle, o.engine, o.units).toUtf8(),
-                             &reason)) {
+        if (!writeFileSafely(
+                o.reportFile,
+                (reportText(last.cycle, o.engine, o.units) + findingsReport(last.findings, o.units))
+                    .toUtf8(),
+                &reason)) {
             std::fprintf(err, "pyrmox-cli: could not write the report %s: %s\n",
                          qPrintable(o.reportFile), qPrintable(reason));
             return 1;
         }
     }
-    return o.sweeps.isEmpty() && !last.matched ? 3 : 0;
+    if (!o.sweeps.isEmpty())
+        return 0;
+    return !last.matched ? 3 : pointStatus(last.findings) == PointStatus::error ? 4 : 0;
 }

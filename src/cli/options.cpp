@@ -377,8 +377,9 @@ void parseSearch(Options& o, const QStringList& goals, const QStringList& vary,
 }
 
 // --operate NAME=VALUE, for an engine with off-design; sweeps then vary the
-// operating point.
-void parseOperate(Options& o, const QStringList& texts) {
+// operating point. Each value of the point is given once: by one --operate
+// or by one --sweep (sweepTexts: as typed, in the order of o.sweeps).
+void parseOperate(Options& o, const QStringList& texts, const QStringList& sweepTexts) {
     if (texts.isEmpty())
         return;
     if (!hasOffDesign(*o.engine))
@@ -389,17 +390,29 @@ void parseOperate(Options& o, const QStringList& texts) {
                 return i;
         return -1;
     };
+    QString given[operatingValueCount];
     for (const QString& text : texts) {
         const int eq = text.indexOf(QLatin1Char('='));
         const int i = operatingIndex(text.left(eq));
         if (eq <= 0 || i < 0)
             throw Usage{QStringLiteral("--operate %1: expected NAME=VALUE with NAME H, Mp or Tg")
                             .arg(text)};
+        if (!given[i].isNull())
+            throw Usage{QStringLiteral("%1 is given twice (--operate %2 and --operate %3)")
+                            .arg(text.left(eq), given[i], text)};
+        given[i] = text;
         o.operate << OperateValue{i, numberArgument(text.mid(eq + 1), QStringLiteral("--operate"))};
     }
-    for (const Sweep& s : o.sweeps)
-        if (operatingIndex(QLatin1String(o.engine->inputs[std::size_t(s.input)].stem)) < 0)
+    for (int k = 0; k < o.sweeps.size(); ++k) {
+        const QString name = QLatin1String(o.engine->inputs[std::size_t(o.sweeps[k].input)].stem);
+        const int i = operatingIndex(name);
+        if (i < 0)
             throw Usage{QStringLiteral("with --operate, --sweep varies H, Mp or Tg")};
+        if (!given[i].isNull())
+            throw Usage{QStringLiteral("%1 is both given (--operate %2) and swept (--sweep %3); "
+                                       "give one")
+                            .arg(name, given[i], sweepTexts.value(k))};
+    }
 }
 
 // --sensitivity is of one design point: nothing that makes several points or
@@ -549,7 +562,7 @@ Options parseOptions(const QStringList& arguments) {
     if (o.sweeps.size() == 2 && o.sweeps[0].input == o.sweeps[1].input)
         throw Usage{QStringLiteral("the two sweeps vary the same input")};
     parseSearch(o, w.goals, w.vary, w.require);
-    parseOperate(o, w.operates);
+    parseOperate(o, w.operates, w.sweeps);
     if (!o.saveDesignFile.isEmpty() && (!o.sweeps.isEmpty() || !o.operate.isEmpty()))
         throw Usage{QStringLiteral("--save-design saves a single design point; it cannot go "
                                    "with --sweep or --operate")};

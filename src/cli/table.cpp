@@ -165,16 +165,8 @@ void RunTable::json(const QList<double>& inputs, const RunOutcome& outcome) {
         << "},\"messages\":[";
     for (int i = 0; i < messages.size(); ++i)
         out << (i ? "," : "") << jsonString(messages[i]);
-    out << "],\"status\":" << jsonString(QLatin1String(statusName(pointStatus(outcome.findings))))
-        << ",\"findings\":[";
-    for (int i = 0; i < outcome.findings.size(); ++i) {
-        const Finding& f = outcome.findings[i];
-        out << (i ? "," : "")
-            << "{\"severity\":" << jsonString(QLatin1String(severityName(f.severity)))
-            << ",\"where\":" << jsonString(QLatin1String(f.where))
-            << ",\"message\":" << jsonString(f.message(o.units)) << '}';
-    }
     out << ']';
+    writeFindingsJson(out, outcome.findings, o.units);
     if (o.stations)
         writeStationsJson(out, stations, o.units);
     if (!solutionStatus.isEmpty())
@@ -182,6 +174,19 @@ void RunTable::json(const QList<double>& inputs, const RunOutcome& outcome) {
             << ",\"evaluations\":" << std::to_string(solutionEvaluations) << "}";
     out << '}';
     out.endRecord();
+}
+
+void writeFindingsJson(Writer& out, const Findings& findings, UnitSystem units) {
+    out << ",\"status\":" << jsonString(QLatin1String(statusName(pointStatus(findings))))
+        << ",\"findings\":[";
+    for (int i = 0; i < findings.size(); ++i) {
+        const Finding& f = findings[i];
+        out << (i ? "," : "")
+            << "{\"severity\":" << jsonString(QLatin1String(severityName(f.severity)))
+            << ",\"where\":" << jsonString(QLatin1String(f.where))
+            << ",\"message\":" << jsonString(f.message(units)) << '}';
+    }
+    out << ']';
 }
 
 void listInputs(const Engine& engine, Writer& out, UnitSystem units) {

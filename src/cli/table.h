@@ -45,5 +45,10 @@ private:
     int solutionEvaluations = 0;
 };
 
+// The keys "status" and "findings" of a run's JSON object, each with its
+// leading comma: the gravest finding and every finding's severity, place
+// and message in the units given.
+void writeFindingsJson(Writer& out, const Findings& findings, UnitSystem units);
+
 // The inputs of an engine with their defaults, units and accepted ranges.
 void listInputs(const Engine& engine, Writer& out, UnitSystem units = UnitSystem::si);

@@ -26,8 +26,22 @@ const MatchingModel* modelOf(const Engine& engine) {
 
 constexpr const char* names[operatingValueCount] = {"H", "Mp", "Tg"};
 
+bool withinEnthalpyFit(double T) {
+    return T >= properties::enthalpyLowestT && T <= properties::enthalpyHighestT;
+}
+
 QString tr(const char* text) {
     return QCoreApplication::translate("OffDesign", text);
+}
+
+// "the turbine inlet temperature is outside the range of the enthalpy fit,
+// 300 K to 2900 K".
+QString outsideEnthalpyFit(const QString& what) {
+    return tr("the %1 is outside the range of the enthalpy fit, %2 K to %3 K, where the fuel-air "
+              "ratio has no meaning")
+        .arg(what)
+        .arg(properties::enthalpyLowestT)
+        .arg(properties::enthalpyHighestT);
 }
 
 } // namespace
@@ -134,7 +148,7 @@ OffDesign::OffDesign(const Engine& engine, const QList<double>& designInputs, En
     , designFlags(flags)
     , model(modelOf(engine)) {
     setGasConstants(designState.cycle);
-    runEngine(engine, designState.cycle, inputs, flags);
+    designState.findings = runEngine(engine, designState.cycle, inputs, flags).findings;
 
     for (const ResultField& r : engine.results)
         if (r.caption)
@@ -206,7 +220,19 @@ OperatingState OffDesign::operate(const OperatingPoint& point) const {
         s.reason = tr("the inlet model gives no positive pressure recovery at this Mach number");
         return s;
     }
+    // The chamber's fuel-air ratio comes from the enthalpies at Tg and Tk:
+    // outside the fit's nodes the polynomial runs away, and what fails then
+    // is the fit, not the engine.
+    if (!withinEnthalpyFit(point.Tg)) {
+        s.reason = outsideEnthalpyFit(tr("turbine inlet temperature"));
+        return s;
+    }
     model->solve(MatchContext{designed, designFlags, designState.cycle}, point, s);
+    if (s.matched && !withinEnthalpyFit(s.cycle.Tk)) {
+        s.matched = false;
+        s.reason = outsideEnthalpyFit(tr("compressor exit temperature"));
+        return s;
+    }
     if (s.matched)
         describe(s);
     // No fuel burns where the chamber would have to cool the air.
@@ -214,5 +240,8 @@ OperatingState OffDesign::operate(const OperatingPoint& point) const {
         s.matched = false;
         s.reason = tr("the turbine inlet temperature is not above the compressor exit temperature");
     }
+    // What has no physical meaning at a matched point, as at a design point.
+    if (s.matched)
+        s.findings = physicalFindings(designed, s.cycle, designFlags);
     return s;
 }

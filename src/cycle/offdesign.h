@@ -2,6 +2,7 @@
 
 #include "cycle/calcstate.h"
 #include "cycle/engine.h"
+#include "cycle/findings.h"
 
 #include <QList>
 #include <QString>
@@ -34,6 +35,7 @@ struct OperatingState {
     bool matched = false;
     QString reason;      // why the point could not be matched (translated)
     CalcState cycle;     // every value of the design cycle at the operating point
+    Findings findings;   // the physical check of a matched point, as of a design point
     double Gvc = 0;      // kg/s, air flow corrected to 288.15 K and 101325 Pa
     bool choked[2] = {}; // each nozzle's pressure ratio is supercritical
 };

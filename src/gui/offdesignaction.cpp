@@ -2,6 +2,7 @@
 
 #include "cycle/offdesign.h"
 #include "cycle/registry.h"
+#include "gui/designcommands.h"
 #include "gui/enginetabcontroller.h"
 #include "gui/mainwindow.h"
 #include "gui/offdesignwindow.h"
@@ -9,6 +10,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
 
@@ -38,6 +40,21 @@ void showState(QAction* action, const MainWindow* window) {
                            : tr("Off-design is available on the %1 tabs").arg(tabTitles()));
 }
 
+// The window follows its tab: told whenever the tab's inputs or the main
+// window's flags change, and given them when it asks.
+void followTab(OffDesignWindow* offDesign, MainWindow* window, const EngineTabController* tab) {
+    const auto compare = [offDesign, window, tab] {
+        offDesign->compareWithTab(tab->inputValues(), window->flags());
+    };
+    for (QLineEdit* field : tab->widgets().inputs)
+        QObject::connect(field, &QLineEdit::textChanged, offDesign, compare);
+    QObject::connect(window, &MainWindow::flagsChanged, offDesign, compare);
+    QObject::connect(
+        offDesign, &OffDesignWindow::takeInputsRequested, window, [offDesign, window, tab] {
+            offDesign->setDesign(tab->inputValues(), window->flags(), window->designs()->name());
+        });
+}
+
 } // namespace
 
 void addOffDesignAction(MainWindow* window, QMenu* tools) {
@@ -57,6 +74,8 @@ void addOffDesignAction(MainWindow* window, QMenu* tools) {
         auto* offDesign = new OffDesignWindow(tab->engine(), tab->inputValues(), window->flags(),
                                               window->unitChoice()->units(), window);
         offDesign->setAttribute(Qt::WA_DeleteOnClose);
+        offDesign->setDesignName(window->designs()->name());
+        followTab(offDesign, window, tab);
         offDesign->show();
     });
 }

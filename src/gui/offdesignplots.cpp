@@ -3,6 +3,7 @@
 #include "cycle/units.h"
 #include "outputs/numbertext.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -10,6 +11,9 @@ namespace {
 const QColor lineColour(0, 70, 170);
 const QColor designColour(20, 130, 40);
 const QColor operatingColour(200, 40, 20);
+// The cross on a point without physical meaning, as a study draws it: black,
+// to stand out on lines of any colour.
+const QColor nonPhysicalColour(0, 0, 0);
 
 QString tr(const char* text) {
     return QCoreApplication::translate("OffDesignPlots", text);
@@ -126,6 +130,35 @@ void drawCurve(QCPAxisRect* rect, const QVector<double>& x, const QVector<double
     flush();
 }
 
+// A cross on every drawn point whose physical check found an error; none
+// where there is no such point. Returns the crosses.
+QCPGraph* crossNonPhysical(QCPAxisRect* rect, const QVector<double>& x, const QVector<double>& y,
+                           const QVector<PointStatus>& status) {
+    QVector<double> cx, cy;
+    for (int i = 0; i < x.size(); ++i)
+        if (status[i] == PointStatus::error && std::isfinite(x[i]) && std::isfinite(y[i])) {
+            cx << x[i];
+            cy << y[i];
+        }
+    if (cx.isEmpty())
+        return nullptr;
+    auto* plot = rect->parentPlot();
+    QCPGraph* marks = plot->addGraph(rect->axis(QCPAxis::atBottom), rect->axis(QCPAxis::atLeft));
+    marks->setName(tr("no physical meaning"));
+    marks->setLineStyle(QCPGraph::lsNone);
+    marks->setScatterStyle(
+        QCPScatterStyle(QCPScatterStyle::ssCross, QPen(nonPhysicalColour, 2), Qt::NoBrush, 9));
+    marks->setData(cx, cy);
+    return marks;
+}
+
+QVector<PointStatus> statuses(const std::vector<MapPoint>& points) {
+    QVector<PointStatus> out;
+    for (const MapPoint& p : points)
+        out << p.status;
+    return out;
+}
+
 // The temperature of the first and the last matched point of the throttle
 // line, written beside them; not at `marked`, which has a name of its own.
 void nameEnds(QCustomPlot* plot, const std::vector<MapPoint>& line, const QVector<double>& x,
@@ -226,16 +259,54 @@ FlightEnvelopePlot::FlightEnvelopePlot(QWidget* parent)
     labelAxes();
     setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
 
-    // The altitudes' names where the consumption is lowest: its upper left.
+    // The altitudes' names in a row of their own under both plots, as many
+    // to a line as the width holds: inside the plot however many there are.
     legend->setVisible(true);
     thrust->insetLayout()->take(legend);
-    consumption->insetLayout()->addElement(legend, Qt::AlignLeft | Qt::AlignTop);
-    legend->setBrush(QColor(255, 255, 255, 210));
+    thrust->insetLayout()->simplify();
+    plotLayout()->addElement(3, 0, legend);
+    plotLayout()->setRowStretchFactor(3, 0.001);
+    legend->setBorderPen(Qt::NoPen);
+    legend->setBrush(Qt::NoBrush);
+    legend->setMargins(QMargins(6, 0, 6, 2));
+    legend->setIconSize(22, 10);
+    legend->setRowSpacing(0);
     QFont small = font();
     small.setPointSizeF(small.pointSizeF() * 0.9);
     legend->setFont(small);
-    thrust->insetLayout()->simplify();
     draw(nullptr);
+}
+
+void FlightEnvelopePlot::resizeEvent(QResizeEvent* event) {
+    fitLegend();
+    QCustomPlot::resizeEvent(event);
+}
+
+// Columns of equal width, as many as fit across the plot.
+void FlightEnvelopePlot::fitLegend() {
+    // Cells of the legend's grid may be empty.
+    int count = 0, widest = 1;
+    for (int i = 0; i < legend->itemCount(); ++i)
+        if (QCPAbstractLegendItem* item = legend->item(i)) {
+            ++count;
+            widest = std::max(widest, item->minimumOuterSizeHint().width());
+        }
+    if (count == 0)
+        return;
+    const QMargins m = legend->margins();
+    const int room = width() - m.left() - m.right() - 4;
+    const int columns =
+        std::clamp((room + legend->columnSpacing()) / (widest + legend->columnSpacing()), 1, count);
+    if (legend->wrap() == columns && legend->fillOrder() == QCPLayoutGrid::foColumnsFirst)
+        return;
+    legend->setWrap(columns);
+    legend->setFillOrder(QCPLayoutGrid::foColumnsFirst, true);
+    updateGeometry(); // the rows of names ask for more height, or less
+}
+
+// Room for both plots, and below them for every row of names.
+QSize FlightEnvelopePlot::minimumSizeHint() const {
+    return {420, 300 + legend->minimumOuterSizeHint().height()};
 }
 
 void FlightEnvelopePlot::setUnits(UnitSystem newUnits) {
@@ -258,6 +329,7 @@ void FlightEnvelopePlot::draw(const OffDesignMaps* maps) {
     }
     const MapSpec& spec = maps->spec();
     title->setText(tr("Flight envelope at T_g = %1").arg(temperatureText(spec.envelopeTg, units)));
+    QVector<double> allMach, allP, allCud; // of every line, for the crosses
     QVector<double> mach;
     for (int k = 0; k < spec.mach.steps; ++k)
         mach << spec.mach.at(k);
@@ -268,6 +340,9 @@ void FlightEnvelopePlot::draw(const OffDesignMaps* maps) {
             P << thrustShown(p.P, units);
             Cud << toUnits(Quantity::specificFuelConsumption, units, p.Cud);
         }
+        allMach << mach;
+        allP << P;
+        allCud << Cud;
         const QColor colour = familyColour(a, spec.altitudes.size());
         const QString name = tr("H = %1").arg(altitudeText(spec.altitudes[a], units));
         QCPGraph* g = addGraph(thrust->axis(QCPAxis::atBottom), thrust->axis(QCPAxis::atLeft));
@@ -283,6 +358,11 @@ void FlightEnvelopePlot::draw(const OffDesignMaps* maps) {
         c->setData(mach, Cud, true);
         c->removeFromLegend();
     }
+    const QVector<PointStatus> status = statuses(maps->envelope());
+    crossNonPhysical(thrust, allMach, allP, status);
+    if (QCPGraph* crosses = crossNonPhysical(consumption, allMach, allCud, status))
+        crosses->removeFromLegend();
+    fitLegend();
     fitAxes(thrust);
     fitAxes(consumption);
     replot();
@@ -326,6 +406,7 @@ void ThrottleLinePlot::draw(const OffDesignMaps* maps, const OperatingState* ope
         Cud << consumption(p.Cud);
     }
     drawCurve(axisRect(), P, Cud, lineColour, tr("throttle line"));
+    crossNonPhysical(axisRect(), P, Cud, statuses(maps->throttle()));
     const OffDesign& engine = maps->engine();
     const QPointF design(thrustShown(engine.design().cycle.P, units),
                          consumption(engine.design().cycle.Cud));
@@ -377,6 +458,7 @@ void OperatingLinePlot::draw(const OffDesignMaps* maps, const OperatingState* op
         pik << p.pik;
     }
     drawCurve(axisRect(), Gvc, pik, lineColour, tr("operating line"));
+    crossNonPhysical(axisRect(), Gvc, pik, statuses(maps->throttle()));
     const OffDesign& engine = maps->engine();
     const QPointF design(flow(engine.design().Gvc), engine.design().cycle.pik);
     nameEnds(this, maps->throttle(), Gvc, pik, design, units);

@@ -7,9 +7,10 @@
 #include <qcustomplot.h>
 
 // The three plots of the off-design window. Each draws from computed maps
-// (null: an empty plot with its axes) and cuts its lines where a point could
-// not be matched; `operating`, when matched, is marked on the lines through
-// it. Each plot is one QCustomPlot, so that it exports as one picture.
+// (null: an empty plot with its axes), cuts its lines where a point could
+// not be matched and crosses the points whose physical check found an error;
+// `operating`, when matched, is marked on the lines through it. Each plot is
+// one QCustomPlot, so that it exports as one picture.
 
 // Thrust (above) and specific fuel consumption (below) against the flight Mach
 // number, a line per altitude, at the maps' envelope temperature.
@@ -24,9 +25,14 @@ public:
 
     QCPAxisRect* thrustRect() const { return thrust; }
     QCPAxisRect* consumptionRect() const { return consumption; }
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void labelAxes();
+    void fitLegend();
 
     UnitSystem units = UnitSystem::si;
     QCPTextElement* title = nullptr;

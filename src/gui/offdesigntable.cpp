@@ -1,6 +1,7 @@
 #include "gui/offdesigntable.h"
 
 #include "cycle/inputs.h"
+#include "gui/studytext.h"
 #include "outputs/numbertext.h"
 
 #include <QCoreApplication>
@@ -28,6 +29,13 @@ QString withUnit(const QString& words, const QString& unit) {
     return unit.isEmpty() ? words : QStringLiteral("%1, %2").arg(words, unit);
 }
 
+constexpr int stemRole = Qt::UserRole;
+constexpr int markRole = Qt::UserRole + 1; // the Severity of a marked row
+
+// The backgrounds of a marked row: the tab's frame colours, lightened.
+const QColor errorBackground(0xfd, 0xec, 0xea);
+const QColor warningBackground(0xff, 0xf3, 0xdc);
+
 QString changeText(double design, double operating) {
     if (design == 0 || !std::isfinite(design) || !std::isfinite(operating))
         return QString();
@@ -38,10 +46,11 @@ QString changeText(double design, double operating) {
 
 } // namespace
 
-void OffDesignTable::setRow(int row, const QString& stem, const QString& meaningText,
-                            const QString& designText, const QString& operatingText,
-                            const QString& changeText) {
-    const QString texts[columnCount] = {stem, meaningText, designText, operatingText, changeText};
+void OffDesignTable::setRow(int row, const QString& stem, const QString& symbolText,
+                            const QString& meaningText, const QString& designText,
+                            const QString& operatingText, const QString& changeText) {
+    const QString texts[columnCount] = {symbolText, meaningText, designText, operatingText,
+                                        changeText};
     for (int c = 0; c < columnCount; ++c) {
         auto* cell = new QTableWidgetItem(texts[c]);
         if (c >= Column::design)
@@ -50,6 +59,35 @@ void OffDesignTable::setRow(int row, const QString& stem, const QString& meaning
             cell->setToolTip(texts[c]);
         setItem(row, c, cell);
     }
+    item(row, symbol)->setData(stemRole, stem);
+    item(row, symbol)->setToolTip(tr("%1 on the command line and in CSV").arg(stem));
+}
+
+// The first finding of a row marks it, as on the tab.
+void OffDesignTable::markRow(int row, const Finding& finding, UnitSystem units) {
+    if (item(row, symbol)->data(markRole).isValid())
+        return;
+    item(row, symbol)->setData(markRole, int(finding.severity));
+    const QString tip =
+        QStringLiteral("<p><b>%1</b> %2</p>")
+            .arg(QCoreApplication::translate("MainWindow", finding.severity == Severity::error
+                                                               ? "Error at the %1:"
+                                                               : "Warning at the %1:")
+                     .arg(findingPlace(finding))
+                     .toHtmlEscaped(),
+                 finding.message(units).toHtmlEscaped());
+    for (const Column c : {symbol, operating}) {
+        item(row, c)->setBackground(finding.severity == Severity::error ? errorBackground
+                                                                        : warningBackground);
+        item(row, c)->setToolTip(tip);
+    }
+}
+
+std::optional<Severity> OffDesignTable::markOf(int row) const {
+    const QVariant mark = item(row, symbol) ? item(row, symbol)->data(markRole) : QVariant();
+    if (!mark.isValid())
+        return std::nullopt;
+    return Severity(mark.toInt());
 }
 
 void OffDesignTable::show(const OffDesign& engine, const OperatingPoint& point,
@@ -61,7 +99,7 @@ void OffDesignTable::show(const OffDesign& engine, const OperatingPoint& point,
     for (int i = 0; i < operatingValueCount; ++i) {
         const InputField& f = e.inputs[std::size_t(inputIndex(e, QLatin1String(operatingName(i))))];
         const double d = operatingValue(designPoint, i), v = operatingValue(point, i);
-        setRow(i, QLatin1String(f.stem),
+        setRow(i, QLatin1String(f.stem), symbolText(f.caption),
                withUnit(QCoreApplication::translate("MainWindow", f.tooltip),
                         captionUnit(f.caption, f.quantity, units)),
                inputText(toUnits(f.quantity, units, d)), inputText(toUnits(f.quantity, units, v)),
@@ -83,16 +121,28 @@ void OffDesignTable::show(const OffDesign& engine, const OperatingPoint& point,
                                   ? QCoreApplication::translate("MainWindow", c.tooltip)
                                   : QCoreApplication::translate("OffDesign", c.tooltip);
         setRow(operatingValueCount + r, QLatin1String(c.stem),
+               c.caption ? symbolText(c.caption) : QString(),
                withUnit(words, captionUnit(c.caption, c.quantity, units)), text(c, designState),
                text(c, state),
                c.isFlag() || !state.matched ? QString()
                                             : changeText(c.of(designState), c.of(state)));
     }
+    // The values at fault: an operating input's row or a result's.
+    for (const Finding& f : state.findings)
+        for (const StateValue v : f.atFault) {
+            for (int i = 0; i < operatingValueCount; ++i)
+                if (e.inputs[std::size_t(inputIndex(e, QLatin1String(operatingName(i))))].value ==
+                    v)
+                    markRow(i, f, units);
+            for (int r = 0; r < columns.size(); ++r)
+                if (columns[r].kind == OperatingColumn::stateValue && columns[r].value == v)
+                    markRow(operatingValueCount + r, f, units);
+        }
 }
 
 int OffDesignTable::rowOf(const QString& stem) const {
     for (int r = 0; r < rowCount(); ++r)
-        if (item(r, symbol) && item(r, symbol)->text() == stem)
+        if (item(r, symbol) && item(r, symbol)->data(stemRole).toString() == stem)
             return r;
     return -1;
 }

@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -27,6 +28,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -62,16 +64,50 @@ bool writeCsv(const OffDesignMaps& maps, OffDesignWindow::Plot which, QIODevice&
     return maps.writeOperatingLineCsv(out, units);
 }
 
+// The colours of the main window's banner: text, background and frame.
+struct BannerColours {
+    const char* text;
+    const char* background;
+    const char* frame;
+};
+constexpr BannerColours errorColours{"#8e1b1b", "#fdecea", "#d32f2f"};
+constexpr BannerColours warningColours{"#6b4500", "#fff3dc", "#e69500"};
+
+QString bannerStyle(const BannerColours& c) {
+    return QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; "
+                          "border-radius: 3px; padding: 1px 6px; }")
+        .arg(QLatin1String(c.text), QLatin1String(c.background), QLatin1String(c.frame));
+}
+
+// "Error at the turbine:", as the main window's banner heads a finding.
+QString findingHeading(const Finding& f) {
+    return QCoreApplication::translate("MainWindow", f.severity == Severity::error
+                                                         ? "Error at the %1:"
+                                                         : "Warning at the %1:")
+        .arg(findingPlace(f));
+}
+
+// Two sets of inputs are the same design: a unit switch of the tab, which
+// converts its texts back and forth, leaves a few units in the last digit.
+bool sameInputs(const QList<double>& a, const QList<double>& b) {
+    if (a.size() != b.size())
+        return false;
+    for (int i = 0; i < a.size(); ++i)
+        if (!(a[i] == b[i] ||
+              std::abs(a[i] - b[i]) <= 1e-9 * std::max(std::abs(a[i]), std::abs(b[i]))))
+            return false;
+    return true;
+}
+
 } // namespace
 
 OffDesignWindow::OffDesignWindow(const Engine& engine, const QList<double>& designInputs,
                                  EngineFlags flags, UnitSystem units, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , designed(std::make_shared<const OffDesign>(engine, designInputs, flags))
-    , units(units) {
+    , units(units)
+    , taken(QDateTime::currentDateTime()) {
     setObjectName(QStringLiteral("OffDesignWindow"));
-    setWindowTitle(
-        tr("Off-design: %1").arg(QCoreApplication::translate("MainWindow", engine.title)));
     // The first child, so that its workers have ended before the widgets go.
     runner = new OffDesignRunner(this);
     connect(runner, &OffDesignRunner::finished, this, &OffDesignWindow::finishMaps);
@@ -86,25 +122,25 @@ OffDesignWindow::OffDesignWindow(const Engine& engine, const QList<double>& desi
     auto* layout = new QVBoxLayout(content);
     scroll->setWidget(content);
     outer->addWidget(scroll);
-    QStringList options;
-    if (engine.readsSubsonicInlet)
-        options << (flags.subsonicInlet ? tr("subsonic inlet") : tr("supersonic inlet"));
-    if (engine.readsConvergingNozzle)
-        options << (flags.convergingNozzle ? tr("converging nozzle")
-                                           : tr("converging-diverging nozzle"));
-    auto* intro = new QLabel(
-        tr("<b>Design point:</b> the inputs of the %1 tab (%2). The design fixes the throats of "
-           "the turbine guide vanes and of the nozzles. At another altitude, Mach number and "
-           "turbine inlet temperature %3 follow from their design corrected flows and the work "
-           "balance of every shaft.")
-            .arg(QCoreApplication::translate("MainWindow", engine.title),
-                 options.join(QLatin1String(", ")),
-                 inputIndex(engine, QStringLiteral("m")) >= 0
-                     ? tr("the pressure ratios, the air flow and the bypass ratio")
-                     : tr("the pressure ratios and the air flow")),
-        content);
+    auto* designRow = new QHBoxLayout;
+    intro = new QLabel(content);
+    intro->setObjectName(QStringLiteral("design"));
     intro->setWordWrap(true);
-    layout->addWidget(intro);
+    designRow->addWidget(intro, 1);
+    takeInputsButton = new QPushButton(tr("Take inputs from the window"), content);
+    takeInputsButton->setObjectName(QStringLiteral("takeInputs"));
+    takeInputsButton->setToolTip(tr("Makes the tab's inputs and switches as they are now the "
+                                    "design, and computes everything again"));
+    connect(takeInputsButton, &QPushButton::clicked, this, &OffDesignWindow::takeInputsRequested);
+    designRow->addWidget(takeInputsButton, 0, Qt::AlignTop);
+    layout->addLayout(designRow);
+    designNotice = new QLabel(content);
+    designNotice->setObjectName(QStringLiteral("designNotice"));
+    designNotice->setWordWrap(true);
+    designNotice->setStyleSheet(bannerStyle(warningColours));
+    designNotice->hide();
+    layout->addWidget(designNotice);
+    showDesign();
 
     auto* split = new QSplitter(content);
     split->addWidget(buildOperatingPanel(split));
@@ -119,20 +155,15 @@ OffDesignWindow::OffDesignWindow(const Engine& engine, const QList<double>& desi
             [this] { progress->setValue(runner->progress()); });
 
     const OperatingPoint design = designed->designPoint();
-    setOperatingPoint(design.H, design.Mp, design.Tg);
     MapSpec spec = defaultMapSpec(*designed, design);
     if (units == UnitSystem::us) {
-        // Round values in feet and degrees Rankine: 0 to 36 000 ft, and the
-        // throttle from a round temperature near 65 % of the design's.
+        // Round values in feet: 0 to 36 000 ft.
         spec.altitudes = {0, 10000, 20000, 30000, 36000};
         for (double& H : spec.altitudes)
             H = fromUnits(Quantity::length, units, H);
-        const double from =
-            std::round(0.65 * toUnits(Quantity::temperature, units, design.Tg) / 10);
-        spec.throttleTg.from = fromUnits(Quantity::temperature, units, from * 10);
     }
     setEnvelope(spec.altitudes, spec.mach.from, spec.mach.to, spec.mach.steps);
-    setThrottle(spec.throttleTg.from, spec.throttleTg.to, spec.throttleTg.steps);
+    startFromDesignPoint();
     envelopePlot->setUnits(units);
     throttlePlot->setUnits(units);
     linePlot->setUnits(units);
@@ -148,6 +179,83 @@ OffDesignWindow::OffDesignWindow(const Engine& engine, const QList<double>& desi
 
 // The runner cancels and waits for every worker it started.
 OffDesignWindow::~OffDesignWindow() = default;
+
+// The operating point at the design point, the throttle line from a round
+// temperature near 65 % of the design's Tg (in the units shown) to it.
+void OffDesignWindow::startFromDesignPoint() {
+    const OperatingPoint design = designed->designPoint();
+    setOperatingPoint(design.H, design.Mp, design.Tg);
+    MapSpec spec = defaultMapSpec(*designed, design);
+    if (units == UnitSystem::us) {
+        const double from =
+            std::round(0.65 * toUnits(Quantity::temperature, units, design.Tg) / 10);
+        spec.throttleTg.from = fromUnits(Quantity::temperature, units, from * 10);
+    }
+    setThrottle(spec.throttleTg.from, spec.throttleTg.to, spec.throttleTg.steps);
+}
+
+// The title and the first lines: which design, taken when, with which switches.
+void OffDesignWindow::showDesign() {
+    const Engine& engine = designed->engine();
+    const EngineFlags flags = designed->flags();
+    const QString tab = QCoreApplication::translate("MainWindow", engine.title);
+    const QString time = QLocale().toString(taken.time(), QLocale::ShortFormat);
+    const QString source = designFileName.isEmpty()
+                               ? tr("the %1 tab's inputs at %2").arg(tab, time)
+                               : tr("%1, the %2 tab's inputs at %3").arg(designFileName, tab, time);
+    setWindowTitle(tr("Off-design: %1 \u2013 %2").arg(tab, source));
+    QStringList options;
+    if (engine.readsSubsonicInlet)
+        options << (flags.subsonicInlet ? tr("subsonic inlet") : tr("supersonic inlet"));
+    if (engine.readsConvergingNozzle)
+        options << (flags.convergingNozzle ? tr("converging nozzle")
+                                           : tr("converging-diverging nozzle"));
+    intro->setText(
+        tr("<b>Design point:</b> %1 (%2). The design fixes the throats of the turbine guide vanes "
+           "and of the nozzles. At another altitude, Mach number and turbine inlet temperature %3 "
+           "follow from their design corrected flows and the work balance of every shaft.")
+            .arg(source.toHtmlEscaped(), options.join(QLatin1String(", ")),
+                 inputIndex(engine, QStringLiteral("m")) >= 0
+                     ? tr("the pressure ratios, the air flow and the bypass ratio")
+                     : tr("the pressure ratios and the air flow")));
+}
+
+void OffDesignWindow::setDesignName(const QString& name) {
+    designFileName = name;
+    showDesign();
+}
+
+void OffDesignWindow::setDesign(const QList<double>& designInputs, EngineFlags flags,
+                                const QString& name) {
+    designed = std::make_shared<const OffDesign>(designed->engine(), designInputs, flags);
+    designFileName = name;
+    taken = QDateTime::currentDateTime();
+    outOfDate = false;
+    designNotice->hide();
+    showDesign();
+    shownMaps.reset(); // of the old design; compute() starts new ones
+
+    startFromDesignPoint();
+    compute();
+}
+
+void OffDesignWindow::compareWithTab(const QList<double>& tabInputs, EngineFlags tabFlags) {
+    const Engine& engine = designed->engine();
+    const EngineFlags flags = designed->flags();
+    const bool differ =
+        !sameInputs(tabInputs, designed->designInputs()) ||
+        (engine.readsSubsonicInlet && tabFlags.subsonicInlet != flags.subsonicInlet) ||
+        (engine.readsConvergingNozzle && tabFlags.convergingNozzle != flags.convergingNozzle);
+    if (differ == outOfDate)
+        return;
+    outOfDate = differ;
+    designNotice->setText(
+        tr("The %1 tab's inputs have changed since %2: the design shown is the one of then. "
+           "Take inputs from the window to follow them.")
+            .arg(QCoreApplication::translate("MainWindow", engine.title),
+                 QLocale().toString(taken.time(), QLocale::ShortFormat)));
+    designNotice->setVisible(outOfDate);
+}
 
 QWidget* OffDesignWindow::buildOperatingPanel(QWidget* parent) {
     auto* panel = new QWidget(parent);
@@ -252,7 +360,7 @@ QWidget* OffDesignWindow::buildEnvelopePage(QWidget* parent) {
     layout->addWidget(envelopeAt);
     envelopePlot = new FlightEnvelopePlot(page);
     envelopePlot->setObjectName(QStringLiteral("envelopePlot"));
-    envelopePlot->setMinimumSize(420, 320);
+    // Its least size grows with the rows of its legend.
     layout->addWidget(envelopePlot, 1);
     return page;
 }
@@ -413,13 +521,7 @@ bool OffDesignWindow::compute() {
         return false;
     operatingState = designed->operate(point);
     table->show(*designed, point, operatingState, units);
-    if (operatingState.matched) {
-        status->setStyleSheet(QStringLiteral("color: #1e6e1e"));
-        status->setText(tr("Matched: the throats pass their design corrected flows and every "
-                           "shaft balances."));
-    } else {
-        status->setText(tr("Not matched: %1.").arg(operatingState.reason));
-    }
+    showOperatingStatus();
     const auto shown = [this](Quantity quantity, double si) {
         return QStringLiteral("%1 %2").arg(inputText(toUnits(quantity, units, si)),
                                            unitText(quantity, units));
@@ -441,6 +543,37 @@ bool OffDesignWindow::compute() {
     return true;
 }
 
+// Not matched: its reason. Matched: the physical check's first finding as the
+// main window's banner shows it (every finding in the tooltip), or a plain
+// "Matched" where it found nothing.
+void OffDesignWindow::showOperatingStatus() {
+    const OperatingState& s = operatingState;
+    status->setToolTip(QString());
+    if (!s.matched) {
+        status->setProperty("look", QStringLiteral("unmatched"));
+        status->setStyleSheet(QStringLiteral("color: #a02000"));
+        status->setText(tr("Not matched: %1.").arg(s.reason));
+        return;
+    }
+    if (s.findings.isEmpty()) {
+        status->setProperty("look", QStringLiteral("matched"));
+        status->setStyleSheet(QStringLiteral("color: #1e6e1e"));
+        status->setText(tr("Matched: the throats pass their design corrected flows and every "
+                           "shaft balances."));
+        return;
+    }
+    const Finding& first = s.findings.first();
+    const bool error = first.severity == Severity::error;
+    status->setProperty("look", QLatin1String(error ? "error" : "warning"));
+    status->setStyleSheet(bannerStyle(error ? errorColours : warningColours));
+    status->setText(findingHeading(first) + QLatin1Char(' ') + first.message(units));
+    QString details;
+    for (const Finding& f : s.findings)
+        details += QStringLiteral("<p><b>%1</b> %2</p>")
+                       .arg(findingHeading(f).toHtmlEscaped(), f.message(units).toHtmlEscaped());
+    status->setToolTip(details);
+}
+
 void OffDesignWindow::cancel() {
     runner->cancel();
 }
@@ -459,14 +592,22 @@ void OffDesignWindow::finishMaps(std::shared_ptr<const OffDesignMaps> maps) {
         return;
     }
     shownMaps = std::move(maps);
-    int unmatched = 0;
-    for (const auto* line : {&shownMaps->envelope(), &shownMaps->throttle()})
+    int unmatched = 0, nonPhysical = 0;
+    for (const auto* line : {&shownMaps->envelope(), &shownMaps->throttle()}) {
         unmatched += int(std::count_if(line->begin(), line->end(),
                                        [](const MapPoint& p) { return !p.matched; }));
-    mapStatus->setText(unmatched == 0 ? tr("%n points.", nullptr, shownMaps->pointCount())
-                                      : tr("%n points, %1 not matched (gaps in the lines).",
-                                           nullptr, shownMaps->pointCount())
-                                            .arg(unmatched));
+        nonPhysical += int(std::count_if(line->begin(), line->end(), [](const MapPoint& p) {
+            return p.matched && p.status == PointStatus::error;
+        }));
+    }
+    QString text = unmatched == 0 ? tr("%n points.", nullptr, shownMaps->pointCount())
+                                  : tr("%n points, %1 not matched (gaps in the lines).", nullptr,
+                                       shownMaps->pointCount())
+                                        .arg(unmatched);
+    if (nonPhysical > 0)
+        text +=
+            QLatin1Char(' ') + tr("%n without physical meaning (crossed).", nullptr, nonPhysical);
+    mapStatus->setText(text);
     drawPlots();
     emit mapsShown();
 }

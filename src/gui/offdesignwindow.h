@@ -4,7 +4,9 @@
 #include "cycle/units.h"
 #include "outputs/offdesignmaps.h"
 
+#include <QDateTime>
 #include <QList>
+#include <QString>
 #include <QVector>
 #include <QWidget>
 
@@ -30,6 +32,13 @@ class ThrottleLinePlot;
 // envelope, the throttle line and the operating line on the compressor's
 // map), each exportable as a picture and as CSV. Values are read and shown in
 // the units chosen when the window opens. The main window is not changed.
+//
+// The operating point's physical check shows as the main window's banner
+// does (red for an error, amber for a warning); the maps cross the points
+// with an error. The title and the first lines say which design is shown:
+// the tab's inputs at the time they were taken (and the design file's name).
+// Once the tab's inputs differ from them the window says so and offers to
+// take them again.
 class OffDesignWindow : public QWidget {
     Q_OBJECT
 
@@ -42,6 +51,23 @@ public:
     ~OffDesignWindow() override;
 
     const OffDesign& engine() const { return *designed; }
+
+    // Where the design comes from, for the title and the first lines: the
+    // name of the design open in the main window (empty: none). Set at
+    // once after opening; shown with the time its inputs were taken.
+    void setDesignName(const QString& name);
+    QString designName() const { return designFileName; }
+    QDateTime designTaken() const { return taken; }
+    // The design (inputs in SI, flags) becomes the one given, taken now: the
+    // operating point and the throttle line start from its design point, and
+    // everything is computed anew.
+    void setDesign(const QList<double>& designInputs, EngineFlags flags,
+                   const QString& name = QString());
+    // The tab's inputs (SI) and the window's flags as they are now: when they
+    // differ from the design shown, the window says so and offers to take
+    // them; when they are the same again, it says nothing.
+    void compareWithTab(const QList<double>& tabInputs, EngineFlags tabFlags);
+    bool isOutOfDate() const { return outOfDate; }
 
     // The fields of the operating point and of the maps, from SI values
     // (shown in the window's units).
@@ -69,6 +95,8 @@ public:
 signals:
     // New maps are on screen.
     void mapsShown();
+    // "Take inputs from the window": the opener answers with setDesign().
+    void takeInputsRequested();
 
 private:
     QWidget* buildOperatingPanel(QWidget* parent);
@@ -84,9 +112,19 @@ private:
     void drawPlots();
     void askPlotFile();
     void askCsvFile();
+    void showDesign();
+    void showOperatingStatus();
+    void startFromDesignPoint();
 
     std::shared_ptr<const OffDesign> designed;
     UnitSystem units;
+
+    QString designFileName;
+    QDateTime taken; // when the design's inputs were taken from the tab
+    bool outOfDate = false;
+    QLabel* intro = nullptr;
+    QLabel* designNotice = nullptr;
+    QPushButton* takeInputsButton = nullptr;
 
     QLineEdit* operatingEdits[operatingValueCount] = {};
     QLabel* status = nullptr;

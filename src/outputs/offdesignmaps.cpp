@@ -33,6 +33,7 @@ MapPoint mapPoint(const OffDesign& engine, const OperatingPoint& point) {
     p.point = point;
     p.matched = s.matched;
     p.reason = s.reason;
+    p.status = pointStatus(s.findings);
     const double nan = std::nan("");
     p.P = s.matched ? s.cycle.P : nan;
     p.Cud = s.matched ? s.cycle.Cud : nan;
@@ -88,7 +89,7 @@ public:
             text += ',';
             quantities.push_back(c.quantity);
         }
-        text += "messages\n";
+        text += "status,messages\n";
     }
     void number(double v) {
         // The first cell of an operating line's row is its name.
@@ -100,7 +101,11 @@ public:
         text += ',';
         ++column;
     }
-    void end(const QString& last) {
+    // The status of a matched point, then the last cell.
+    void end(bool matched, PointStatus status, const QString& last) {
+        if (matched)
+            text += statusName(status);
+        text += ',';
         text += csvCell(last);
         text += '\n';
         column = 0;
@@ -130,7 +135,7 @@ bool writePoints(const std::vector<MapPoint>& points, QIODevice& out, UnitSystem
         csv.number(p.point.Tg);
         csv.number(p.P);
         csv.number(p.Cud);
-        csv.end(p.reason);
+        csv.end(p.matched, p.status, p.reason);
     }
     return csv.writeTo(out);
 }
@@ -162,7 +167,7 @@ bool OffDesignMaps::writeOperatingLineCsv(QIODevice& out, UnitSystem units) cons
     csv.number(at.Tg);
     csv.number(design.Gvc);
     csv.number(design.cycle.pik);
-    csv.end(design.reason);
+    csv.end(design.matched, pointStatus(design.findings), design.reason);
     for (const MapPoint& p : throttlePoints) {
         csv.cell(QStringLiteral("throttle"));
         csv.number(p.point.H);
@@ -170,7 +175,7 @@ bool OffDesignMaps::writeOperatingLineCsv(QIODevice& out, UnitSystem units) cons
         csv.number(p.point.Tg);
         csv.number(p.Gvc);
         csv.number(p.pik);
-        csv.end(p.reason);
+        csv.end(p.matched, p.status, p.reason);
     }
     return csv.writeTo(out);
 }

@@ -44,6 +44,8 @@ struct MapPoint {
     OperatingPoint point;
     bool matched = false;
     QString reason;
+    // The gravest finding of the physical check of a matched point.
+    PointStatus status = PointStatus::ok;
     double P = 0;   // N
     double Cud = 0; // kg/(N h)
     double pik = 0;
@@ -76,8 +78,10 @@ public:
     const std::vector<MapPoint>& throttle() const { return throttlePoints; }
 
     // The data of each plot as CSV (C locale, full precision, "nan" where a
-    // point is not matched, its reason in the last column), in the units
-    // that the header names; false when a write fails.
+    // point is not matched, its reason in the last column, before it the
+    // status of the physical check as in a run's CSV: ok, warning, error, or
+    // empty where not matched), in the units that the header names; false
+    // when a write fails.
     bool writeEnvelopeCsv(QIODevice& out, UnitSystem units = UnitSystem::si) const;
     bool writeThrottleCsv(QIODevice& out, UnitSystem units = UnitSystem::si) const;
     bool writeOperatingLineCsv(QIODevice& out, UnitSystem units = UnitSystem::si) const;

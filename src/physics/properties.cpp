@@ -65,6 +65,7 @@ constexpr Node nodes[enthalpyNodes] = {
     {2300, 5.31e23, 2629.56, 7200},  {2700, -1.298e24, 3139.55, 8840},
     {2900, 4.152e24, 3396.88, 9680},
 };
+static_assert(nodes[0].T == enthalpyLowestT && nodes[enthalpyNodes - 1].T == enthalpyHighestT);
 
 // The Lagrange basis products at T: for each node, the product of the
 // differences to the eight other nodes, multiplied in node order.

@@ -22,6 +22,10 @@ double inletRecovery(double Mp, bool subsonic);
 // fuel. dT and term, when given, receive the nine differences T - T_i and the
 // nine interpolation terms.
 inline constexpr int enthalpyNodes = 9;
+// The first and last node, K: outside them the polynomial is extrapolated and
+// soon far from any enthalpy.
+inline constexpr double enthalpyLowestT = 300;
+inline constexpr double enthalpyHighestT = 2900;
 enum class Gas { air, combustionProducts };
 double enthalpy(double T, Gas gas, double* dT = nullptr, double* term = nullptr);
 // Both enthalpies at once, equal to the two calls above.
