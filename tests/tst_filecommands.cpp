@@ -1,6 +1,7 @@
 #include "cycle/run.h"
 #include "gui/studywindow.h"
 #include "mainwindow.h"
+#include "outputs/designfile.h"
 #include "outputs/report.h"
 #include "testsupport.h"
 
@@ -543,6 +544,59 @@ private slots:
         runTab(w, "QPushButton_run");
         command(w, "actionSave", {});
         QCOMPARE(contents(w.fileName), report(w));
+    }
+
+    // The report commands never take a design for the report file, whether
+    // it has the design suffix or a design's content under the report's:
+    // they say so and offer Save report as; the design is kept as it was.
+    void designsAreNeverReplaced_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("design");    // its file name
+        QTest::addColumn<bool>("saveReportAs"); // the answer: Save report as, or Cancel
+        QTest::newRow("Open a design, .pmx") << "actionOpen"
+                                             << "design.pmx" << false;
+        QTest::newRow("Open a design, then Save report as") << "actionOpen"
+                                                            << "design.pmx" << true;
+        QTest::newRow("Save into a design chosen before") << "actionSave"
+                                                          << "design.pyrmox" << false;
+        QTest::newRow("Save into a design under .pmx, then Save report as") << "actionSave"
+                                                                            << "design.pmx" << true;
+        QTest::newRow("Save as a design") << "actionSave_as"
+                                          << "design.pyrmox" << false;
+        QTest::newRow("Save as a design under .pmx, then Save report as") << "actionSave_as"
+                                                                          << "design.pmx" << true;
+        QTest::newRow("New over a design") << "actionNew"
+                                           << "design.pmx" << false;
+    }
+
+    void designsAreNeverReplaced() {
+        QFETCH(QString, action);
+        QFETCH(QString, design);
+        QFETCH(bool, saveReportAs);
+        const QByteArray designed = designText(defaultDesign());
+        writeFile(path(design), designed);
+        MainWindow w;
+        runTab(w, "QPushButton_run");
+        const QString before = action == "actionSave" ? path(design) : QString();
+        w.fileName = before;
+
+        QList<Step> steps;
+        if (action != "actionSave")
+            steps << fileDialog(path(design));
+        if (action == "actionSave_as" || action == "actionNew")
+            steps << messageBox(QMessageBox::Yes); // the dialog's own question
+        QString said;
+        steps << messageBox(saveReportAs ? QMessageBox::Save : QMessageBox::Cancel, &said);
+        if (saveReportAs)
+            steps << fileDialog(path("report.pmx"));
+        command(w, action, steps);
+
+        QCOMPARE(contents(path(design)), designed);
+        QVERIFY2(said.contains(QDir::toNativeSeparators(path(design))) && said.contains("design"),
+                 qPrintable(said));
+        QCOMPARE(w.fileName, saveReportAs ? path("report.pmx") : before);
+        if (saveReportAs)
+            QCOMPARE(contents(path("report.pmx")), report(w));
     }
 
     // A file that cannot be written: a warning naming it and the reason, and

@@ -3,6 +3,7 @@
 #include "gui/helpwindow.h"
 #include "inputcheck.h"
 #include "mainwindow.h"
+#include "outputs/csvtable.h"
 
 #include <QAction>
 #include <QDir>
@@ -298,6 +299,43 @@ private slots:
             QCOMPARE(results[i].value(1), shown[i].second);
             QVERIFY2(!results[i].value(2).isEmpty(), qPrintable(shown[i].first));
         }
+    }
+
+    // The CSV columns page names each engine's columns as the command line
+    // writes them, in their order, with the symbol, meaning and units that
+    // the window shows (a dash for none).
+    void csvColumnsPageMatchesTheProgram() {
+        const QString html = readPage(QDir(sourcePages).filePath(QStringLiteral("csvcolumns.htm")));
+        QVERIFY(!html.isEmpty());
+        QStringList named, ids;
+        const QRegularExpression heading(QStringLiteral("<h2><a name=\"([^\"]+)\">"));
+        for (auto m = heading.globalMatch(html); m.hasNext();)
+            named << m.next().captured(1);
+        QList<QStringList> expected;
+        const auto unit = [](const char* caption, Quantity quantity, UnitSystem units) {
+            const QString text = captionUnit(caption, quantity, units);
+            return text.isEmpty() ? QStringLiteral("–") : text;
+        };
+        const auto row = [&](const char* stem, const char* caption, const char* tooltip,
+                             Quantity quantity) {
+            expected << QStringList{
+                QLatin1String(stem), symbolAndUnit(caption).first, QString::fromUtf8(tooltip),
+                unit(caption, quantity, UnitSystem::si), unit(caption, quantity, UnitSystem::us)};
+        };
+        for (const Engine* engine : engines()) {
+            ids << QLatin1String(engine->id);
+            for (const InputField& f : engine->inputs)
+                row(f.stem, f.caption, f.tooltip, f.quantity);
+            for (const ResultField* r : resultColumns(*engine))
+                row(r->stem, r->caption, r->tooltip, r->quantity);
+        }
+        QCOMPARE(named, ids); // a table per engine, in the order of the engines
+        QTextDocument page;
+        page.setHtml(html);
+        const QList<QStringList> rows = tableRows(page, QStringLiteral("Column"));
+        for (int i = 0; i < rows.size() && i < expected.size(); ++i)
+            QCOMPARE(rows[i], expected[i]);
+        QCOMPARE(rows.size(), expected.size());
     }
 
     // The messages page quotes every message of the input check as the box shows it.

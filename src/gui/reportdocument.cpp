@@ -1,7 +1,9 @@
 #include "gui/reportdocument.h"
 
 #include "gui/enginetabcontroller.h"
+#include "gui/runmarks.h"
 #include "gui/stationchart.h"
+#include "gui/tsplot.h"
 #include "gui/windowtr.h"
 #include "outputs/numbertext.h"
 
@@ -22,6 +24,7 @@
 #include <qcustomplot.h>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #ifndef PYRMOX_VERSION
@@ -47,7 +50,18 @@ const char styleSheet[] =
     "table { border-collapse: collapse; }\n"
     "th, td { border: 1px solid #8c8c8c; padding-top: 2px; padding-bottom: 2px; "
     "padding-left: 6px; padding-right: 6px; }\n"
-    "th { background-color: #dde6f0; text-align: left; }\n";
+    "th { background-color: #dde6f0; text-align: left; }\n"
+    "table.finding { margin-bottom: 4pt; }\n";
+
+// A finding stands out as the window's banner does: red for an error, amber
+// for a warning (text, ground, frame).
+struct FindingColours {
+    const char* text;
+    const char* ground;
+    const char* frame;
+};
+constexpr FindingColours errorColours{"#8e1b1b", "#fdecea", "#d32f2f"};
+constexpr FindingColours warningColours{"#6b4500", "#fff3dc", "#e69500"};
 
 QString escaped(const QString& text) {
     return text.toHtmlEscaped();
@@ -84,12 +98,25 @@ QString tableRow(const QString& symbol, const QString& meaning, const QString& v
         .arg(symbol, meaning, value, unit);
 }
 
-QString inputTable(const Engine& engine, const TabRun& run, UnitSystem units) {
+// An input of the Run as its field shows it in the units shown: the text
+// typed, a text a switch of units wrote in its place, or a value the Run wrote
+// back into it.
+QString fieldText(const EngineTabController& tab, const TabRun& run, int i, UnitSystem units) {
+    if (!tab.runMarks().outOfDate()) // the fields still hold the Run's inputs
+        return tab.inputTexts().value(i);
+    // Changed since: as typed for the Run, or as a switch of units writes it.
+    if (run.units == units && i < run.texts.size())
+        return run.texts[i];
+    return inputTextInUnits(tab.engine().inputs[std::size_t(i)], run.inputs.value(i), units, 6);
+}
+
+QString inputTable(const EngineTabController& tab, const TabRun& run, UnitSystem units) {
+    const Engine& engine = tab.engine();
     QString html = tableHead();
     for (std::size_t i = 0; i < engine.inputs.size(); ++i) {
         const InputField& f = engine.inputs[i];
         html += tableRow(symbolHtml(f.caption), escaped(windowTr(f.tooltip)),
-                         escaped(inputText(toUnits(f.quantity, units, run.inputs.value(int(i))))),
+                         escaped(fieldText(tab, run, int(i), units)),
                          unitHtml(f.caption, f.quantity, units));
     }
     // The switches, as the calculation read them.
@@ -112,19 +139,54 @@ QString resultTable(const Engine& engine, const TabRun& run, UnitSystem units) {
     for (const ResultField& f : engine.results) {
         if (!f.caption)
             continue; // written back into an input, which the input table shows
-        html += tableRow(
-            symbolHtml(f.caption), escaped(windowTr(f.tooltip)),
-            escaped(resultText(toUnits(f.quantity, units, run.state.*(f.value)), f.format,
-                               precisionInUnits(f.quantity, units, f.format, f.precision), 0)),
-            unitHtml(f.caption, f.quantity, units));
+        // As the field shows it: its maximum length kept in SI.
+        html +=
+            tableRow(symbolHtml(f.caption), escaped(windowTr(f.tooltip)),
+                     escaped(resultText(toUnits(f.quantity, units, run.state.*(f.value)), f.format,
+                                        precisionInUnits(f.quantity, units, f.format, f.precision),
+                                        units == UnitSystem::si ? f.maxLength : 0)),
+                     unitHtml(f.caption, f.quantity, units));
     }
     return html + QStringLiteral("</table>");
+}
+
+// "Error at the inlet:", as the window's banner heads a finding.
+QString findingHeading(const Finding& f) {
+    return (f.severity == Severity::error ? windowTr("Error at the %1:")
+                                          : windowTr("Warning at the %1:"))
+        .arg(findingPlace(f));
+}
+
+// Every finding of the physical check, errors first, each in a box coloured
+// as the window's banner; or a line saying that it found nothing.
+QString findingsHtml(const Findings& found, UnitSystem units) {
+    if (found.isEmpty())
+        return QStringLiteral("<p>%1</p>")
+            .arg(escaped(windowTr("The physical check found nothing: every result has a "
+                                  "physical meaning.")));
+    Findings ordered = found;
+    std::stable_partition(ordered.begin(), ordered.end(),
+                          [](const Finding& f) { return f.severity == Severity::error; });
+    QString html;
+    for (const Finding& f : ordered) {
+        const FindingColours& c = f.severity == Severity::error ? errorColours : warningColours;
+        html += QStringLiteral("<table class=\"finding\" width=\"100%\" border=\"2\" "
+                               "cellspacing=\"0\" cellpadding=\"6\" style=\"border-color: %1; "
+                               "border-style: solid;\"><tr><td bgcolor=\"%2\" "
+                               "style=\"color: %3;\"><b>%4</b> %5</td></tr></table>\n")
+                    .arg(QLatin1String(c.frame), QLatin1String(c.ground), QLatin1String(c.text),
+                         escaped(findingHeading(f)), escaped(f.message(units)));
+    }
+    return html;
 }
 
 QString checkText(const TabRun& run) {
     if (run.outcome.messages.isEmpty())
         return QStringLiteral("<p>%1</p>")
-            .arg(escaped(windowTr("Every input was within its accepted range.")));
+            .arg(escaped(run.outcome.findings.isEmpty()
+                             ? windowTr("Every input was within its accepted range.")
+                             : windowTr("No input was outside its accepted range; what the "
+                                        "physical check found is listed at the top.")));
     QString html =
         QStringLiteral("<p>%1</p><ul>")
             .arg(escaped(
@@ -158,6 +220,36 @@ ReportFigure stationChart(const EngineTabController& tab, const CalcState& s) {
         plot.resize(size.toSize());
         drawStationChart(&plot, pressureName, temperatureName, labels, pressures, temperatures,
                          units);
+        painter->setMode(QCPPainter::pmVectorized);
+        painter->setMode(QCPPainter::pmNonCosmetic);
+        plot.toPainter(painter, plot.width(), plot.height());
+    };
+    return figure;
+}
+
+// The tab's T–s diagram drawn anew at the figure's size, labelled as on the tab.
+ReportFigure tsFigure(const EngineTabController& tab, const CalcState& s) {
+    TsPlot::Diagram d{tsDiagram(tab.engine(), s), {}, TsPlot::coreColour, TsPlot::bypassColour, {}};
+    for (const TsStation& row : tab.engine().tsStations)
+        d.labels << windowTr(row.label);
+    const UnitSystem units = tab.units();
+    ReportFigure figure;
+    figure.aspect = 0.6;
+    figure.paint = [=](QCPPainter* painter, const QSizeF& size) {
+        TsPlot plot;
+        QFont font = QApplication::font();
+        font.setPixelSize(12); // the same on every device
+        // Without ligatures, "specific" searched in a PDF viewer is the word as written.
+        font.setStyleStrategy(QFont::PreferNoShaping);
+        plot.setFont(font);
+        for (QCPAxis* axis : {plot.xAxis, plot.yAxis}) {
+            axis->setTickLabelFont(font);
+            axis->setLabelFont(font);
+        }
+        plot.legend->setFont(font);
+        plot.setUnits(units);
+        plot.resize(size.toSize());
+        plot.setDiagrams({d});
         painter->setMode(QCPPainter::pmVectorized);
         painter->setMode(QCPPainter::pmNonCosmetic);
         plot.toPainter(painter, plot.width(), plot.height());
@@ -212,7 +304,10 @@ public:
     void drawObject(QPainter* target, const QRectF& rect, QTextDocument*, int,
                     const QTextFormat& format) override {
         const ReportFigure& figure = figureAt(format);
-        if (target != painter || !figure.paint)
+        // Only on the page that shows it: a plot sets clips of its own, so
+        // the page's clip would not keep it off the others.
+        if (target != painter || !figure.paint ||
+            (painter->hasClipping() && !painter->clipBoundingRect().intersects(rect)))
             return;
         painter->save();
         painter->translate(rect.topLeft());
@@ -253,6 +348,44 @@ void placeFigures(QTextDocument& doc) {
     }
 }
 
+bool holdsFigure(const QTextBlock& block) {
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it)
+        if (it.fragment().charFormat().objectType() == figureObjectType)
+            return true;
+    return false;
+}
+
+// A section with a figure that would run over the foot of a page starts the
+// next one, heading, text and figure together where they fit on one page;
+// else the figure alone does, where it would run over.
+void keepFiguresWhole(QTextDocument& doc) {
+    const double page = doc.pageSize().height();
+    QAbstractTextDocumentLayout* layout = doc.documentLayout();
+    const auto onOnePage = [page](double top, double bottom) {
+        return std::floor(top / page) == std::floor((bottom - 1) / page);
+    };
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        if (!holdsFigure(block))
+            continue;
+        const QRectF figure = layout->blockBoundingRect(block);
+        QTextBlock start = block;
+        for (QTextBlock b = block.previous(); b.isValid(); b = b.previous())
+            if (b.blockFormat().headingLevel() > 0) {
+                const double top = layout->blockBoundingRect(b).top();
+                if (figure.bottom() - top <= page)
+                    start = onOnePage(top, figure.bottom()) ? QTextBlock() : b;
+                break;
+            }
+        if (start == block && onOnePage(figure.top(), figure.bottom()))
+            continue;
+        if (!start.isValid())
+            continue;
+        QTextBlockFormat breakBefore;
+        breakBefore.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        QTextCursor(start).mergeBlockFormat(breakBefore);
+    }
+}
+
 } // namespace
 
 ReportDocument::ReportDocument(const EngineTabController& tab, const QString& designName)
@@ -261,7 +394,10 @@ ReportDocument::ReportDocument(const EngineTabController& tab, const QString& de
     , made(QDateTime::currentDateTime()) {
     const Engine& engine = tab.engine();
     const TabRun& run = *tab.lastRun();
-    sections << ReportSection{windowTr("Input data"), inputTable(engine, run, tab.units()), {}};
+    // What the check found comes first, as the window's banner stands over its fields.
+    sections << ReportSection{
+        windowTr("Physical check"), findingsHtml(run.outcome.findings, tab.units()), {}};
+    sections << ReportSection{windowTr("Input data"), inputTable(tab, run, tab.units()), {}};
     sections << ReportSection{windowTr("Result"), resultTable(engine, run, tab.units()), {}};
     sections << ReportSection{
         windowTr("Stations"),
@@ -269,6 +405,15 @@ ReportDocument::ReportDocument(const EngineTabController& tab, const QString& de
             .arg(escaped(windowTr("Total pressure (blue, left axis) and total temperature "
                                   "(red, right axis) along the engine."))),
         stationChart(tab, run.state)};
+    if (engine.tsStations.size() > 0)
+        sections << ReportSection{
+            windowTr("T\u2013s diagram"),
+            QStringLiteral("<p>%1</p>")
+                .arg(escaped(windowTr("Temperature over specific entropy: each station a point, "
+                                      "each process a line, the isentropic end of each "
+                                      "compression and expansion dashed, the closing of the "
+                                      "cycle dotted."))),
+            tsFigure(tab, run.state)};
     sections << ReportSection{windowTr("Input check"), checkText(run), {}};
 }
 
@@ -346,6 +491,7 @@ bool ReportDocument::print(QPagedPaintDevice* device) const {
     QTextCharFormat unshaped;
     unshaped.setFontStyleStrategy(QFont::PreferNoShaping);
     all.mergeCharFormat(unshaped);
+    keepFiguresWhole(doc);
 
     QCPPainter painter;
     if (!painter.begin(device))
@@ -361,7 +507,9 @@ bool ReportDocument::print(QPagedPaintDevice* device) const {
         painter.setClipRect(QRectF(0, 0, area.width(), height));
         painter.translate(0, -p * height);
         QAbstractTextDocumentLayout::PaintContext context;
-        context.clip = QRectF(0, p * height, area.width(), height);
+        // A line that starts a page touches the foot of the page before: a
+        // clip a little inside the page keeps its text off that one.
+        context.clip = QRectF(0, p * height + 0.5, area.width(), height - 1);
         context.palette.setColor(QPalette::Text, Qt::black);
         doc.documentLayout()->draw(&painter, context);
         painter.restore();

@@ -31,9 +31,11 @@ struct ReportSection {
 };
 
 // The report of a tab's last Run, to hand in: a title, the design's name, the
-// date and the program's version; every input with its symbol, meaning,
-// value and unit, and the two switches; every result likewise; the station
-// chart; what the input check said. Sections that other parts add (findings,
+// date and the program's version; every finding of the physical check,
+// errors first, coloured as the window's banner; every input with its symbol,
+// meaning, value (as its field shows it) and unit, and the two switches;
+// every result likewise; the station chart and the T–s diagram; what the
+// input check said. Sections that other parts add (findings,
 // diagrams) follow in the order added. Text stays text and drawings stay
 // vectors, on paper, in PDF and in HTML.
 class ReportDocument {

@@ -4,6 +4,7 @@
 #include "gui/enginetabcontroller.h"
 #include "gui/savefiledialog.h"
 #include "gui/windowtr.h"
+#include "outputs/designfile.h"
 #include "outputs/report.h"
 #include "outputs/safefile.h"
 
@@ -11,7 +12,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include <utility>
 
@@ -36,6 +40,36 @@ bool ReportFileCommands::write(const QString& name, const QByteArray& content) {
     return false;
 }
 
+bool isDesignFile(const QString& fileName) {
+    const QFileInfo info(fileName);
+    if (info.suffix().compare(QLatin1String(designSuffix), Qt::CaseInsensitive) == 0)
+        return true;
+    // A design is a few kilobytes; a larger file is something else.
+    constexpr qint64 largestDesign = 4 << 20;
+    QFile file(fileName);
+    if (!info.isFile() || info.size() > largestDesign || !file.open(QIODevice::ReadOnly))
+        return false;
+    const QJsonDocument json = QJsonDocument::fromJson(file.readAll());
+    return json.isObject() && json.object().value(QLatin1String("format")).toString() ==
+                                  QLatin1String(designFormatName);
+}
+
+bool ReportFileCommands::refusedAsDesign(const QString& name) {
+    if (!isDesignFile(name))
+        return false;
+    QMessageBox box(QMessageBox::Warning, windowTr("Report file"),
+                    windowTr("%1 is a Pyrmox design, not a report file: the report is not "
+                             "written into it, so that the design is kept.\nSave the report "
+                             "under another name?")
+                        .arg(QDir::toNativeSeparators(name)),
+                    QMessageBox::Save | QMessageBox::Cancel, window);
+    box.button(QMessageBox::Save)->setText(windowTr("Save report as..."));
+    box.setDefaultButton(QMessageBox::Save);
+    if (box.exec() == QMessageBox::Save)
+        saveAs();
+    return true;
+}
+
 bool ReportFileCommands::mayReplace(const QString& name) {
     const QFileInfo file(name);
     if (!file.isFile() || written.contains(file.canonicalFilePath()))
@@ -50,7 +84,7 @@ bool ReportFileCommands::mayReplace(const QString& name) {
 
 void ReportFileCommands::newFile() {
     const QString name = ask(QStringLiteral("Create new file"));
-    if (name.isEmpty())
+    if (name.isEmpty() || refusedAsDesign(name))
         return;
     fileName = name;
     write(fileName, QByteArray());
@@ -59,7 +93,7 @@ void ReportFileCommands::newFile() {
 void ReportFileCommands::open() {
     const QString name = QFileDialog::getOpenFileName(
         window, QStringLiteral("Open file"), QStringLiteral(".pmx"), windowTr("Pyrmox (*.pmx)"));
-    if (!name.isEmpty())
+    if (!name.isEmpty() && !refusedAsDesign(name))
         fileName = name;
 }
 
@@ -68,14 +102,14 @@ void ReportFileCommands::save() {
         saveAs();
         return;
     }
-    if (mayReplace(fileName))
+    if (!refusedAsDesign(fileName) && mayReplace(fileName))
         write(fileName, report());
 }
 
 // The dialog has asked about replacing a file of the chosen name.
 void ReportFileCommands::saveAs() {
     const QString name = ask(QStringLiteral("Save file"));
-    if (name.isEmpty())
+    if (name.isEmpty() || refusedAsDesign(name))
         return;
     fileName = name;
     write(fileName, report());

@@ -15,7 +15,9 @@ class QWidget;
 // suffix gets ".pmx" before the dialog asks about replacing a file. Save asks
 // before it replaces a file that it has not written since the program
 // started (one chosen by Open, say). A cancelled dialog keeps the file chosen
-// before; a failed write leaves the earlier file whole and says why.
+// before; a failed write leaves the earlier file whole and says why. None of
+// them takes a design (by its suffix or its content) for the report file: they
+// say so and offer Save report as instead, so a design is never replaced.
 class ReportFileCommands : public QObject {
     Q_OBJECT
 
@@ -33,6 +35,9 @@ public:
 private:
     QString ask(const QString& caption);
     bool write(const QString& name, const QByteArray& content);
+    // Whether the file is a design, which the report must not replace; if
+    // so, says it and offers Save report as (run here when taken).
+    bool refusedAsDesign(const QString& name);
     // Whether Save may write over the file: yes without a question when it
     // is new or was written here before.
     bool mayReplace(const QString& name);
@@ -42,6 +47,10 @@ private:
     Report report;
     QSet<QString> written; // canonical paths of the files written since the start
 };
+
+// Whether a file is a design: it has the design suffix, or its text is a
+// JSON object that names the design format.
+bool isDesignFile(const QString& fileName);
 
 // What Save writes from a tab: the report of its last Run, or before any Run
 // the report of no engine with the start values.

@@ -31,6 +31,15 @@ double overlap(const QRectF& a, const QRectF& b) {
     return both.isEmpty() ? 0 : both.width() * both.height();
 }
 
+// A share of a font's size, given in points or (drawn for a page) in pixels.
+QFont scaledFont(QFont font, double share) {
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * share);
+    else
+        font.setPixelSize(std::max(1, qRound(font.pixelSize() * share)));
+    return font;
+}
+
 } // namespace
 
 TsPlot::TsPlot(QWidget* parent)
@@ -146,9 +155,7 @@ void TsPlot::addDiagram(const Diagram& d, bool withGuides) {
                                                             : windowTr("chamber %1 %2"))
                                    .arg(toUnits(Quantity::pressure, shownUnits, g.p), 0, 'f', 2)
                                    .arg(unitText(Quantity::pressure, shownUnits)));
-            QFont small = font();
-            small.setPointSizeF(small.pointSizeF() * 0.85);
-            label->setFont(small);
+            label->setFont(scaledFont(font(), 0.85));
             label->setColor(guideColour.darker(130));
             label->setBrush(labelBackground);
             label->setPadding(QMargins());
@@ -203,8 +210,7 @@ void TsPlot::addDiagram(const Diagram& d, bool withGuides) {
             QCPScatterStyle(QCPScatterStyle::ssDisc, d.bypass, markerSize));
     }
 
-    QFont labelFont = font();
-    labelFont.setPointSizeF(labelFont.pointSizeF() * 0.9);
+    const QFont labelFont = scaledFont(font(), 0.9);
     for (int i = 0; i < d.labels.size() && i < d.diagram.stations.size(); ++i) {
         const StationEntropy& st = d.diagram.stations[i];
         if (!std::isfinite(st.s) || !std::isfinite(st.T))
