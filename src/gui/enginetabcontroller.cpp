@@ -175,7 +175,8 @@ void EngineTabController::setSiInputTexts(const QStringList& texts, const QStrin
 }
 
 void EngineTabController::followUnits(const UnitChoice* choice) {
-    showUnits(shownUnits, choice->units());
+    if (choice->units() != shownUnits) // the tab is built in SI
+        showUnits(shownUnits, choice->units());
     connect(choice, &UnitChoice::changed, this,
             [this](UnitSystem, UnitSystem to) { showUnits(shownUnits, to); });
 }
@@ -221,7 +222,7 @@ void EngineTabController::showUnits(UnitSystem from, UnitSystem to) {
         inputHistory->stack()->clear();
     }
     if (w.chartPages)
-        w.chartPages->tsPlot()->setUnits(to);
+        w.chartPages->setUnits(to);
     marks->setUnits(to);
     if (last)
         showResults(last->state);
