@@ -15,6 +15,7 @@
 #include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QtMath>
 #include <QtTest>
 #include <qcustomplot.h>
@@ -357,6 +358,54 @@ private slots:
         area->ensureWidgetVisible(w.run());
         const QRect shown(w.run()->mapTo(area->viewport(), QPoint()), w.run()->size());
         QVERIFY(area->viewport()->rect().contains(shown));
+    }
+
+    // A window larger than the page gives the room to the charts: the station
+    // chart and the T-s page grow by the page's extra width and height, the
+    // result group with them; the results below move down and stay inside
+    // it. Back at a small size everything is where it was designed.
+    void chartsGrowWithTheWindow_data() { tabs(); }
+    void chartsGrowWithTheWindow() {
+        QFETCH(int, tab);
+        Window w(tab);
+        const auto designed = [](const Rect& r) { return QRect(r.x, r.y, r.w, r.h); };
+        auto* group = w.find<QGroupBox>(QLatin1String(w.layout.resultGroup));
+        const QString chartName = QLatin1String(w.layout.chartName);
+        w.main.resize(900, 500);
+        QApplication::processEvents();
+        QCOMPARE(w.chart()->geometry(), designed(w.layout.chartGeometry));
+        const QSize least = w.page->size();
+        w.main.resize(2000, 1400);
+        QApplication::processEvents();
+        const QSize grown = w.page->size() - least;
+        const QSize extra = w.chart()->size() - designed(w.layout.chartGeometry).size();
+        // All the room but a few pixels of the tab frame goes to the chart.
+        QVERIFY(grown.width() > 200 && grown.height() > 200);
+        QVERIFY(extra.width() > grown.width() - 10 && extra.width() <= grown.width());
+        QVERIFY(extra.height() > grown.height() - 10 && extra.height() <= grown.height());
+        QCOMPARE(w.chart()->pos(), designed(w.layout.chartGeometry).topLeft());
+        QCOMPARE(
+            group->geometry(),
+            designed(w.layout.resultGroupGeometry).adjusted(0, 0, extra.width(), extra.height()));
+        const int chartBottom = group->y() + w.chart()->geometry().bottom();
+        for (const ResultField& f : w.engine.results) {
+            QLineEdit* field = w.result(f);
+            if (!f.caption || !field)
+                continue;
+            const QRect row(field->parentWidget()->mapTo(w.page, QPoint()),
+                            field->parentWidget()->size());
+            QVERIFY2(group->geometry().contains(row) && row.top() > chartBottom, f.stem);
+        }
+        w.find<QToolButton>(chartName + QStringLiteral("_tsPage"))->click();
+        QApplication::processEvents();
+        auto* ts = w.find<QCustomPlot>(chartName + QStringLiteral("_ts"));
+        QVERIFY(ts && ts->isVisible());
+        QCOMPARE(ts->geometry(), w.chart()->geometry());
+
+        w.main.resize(900, 500);
+        QApplication::processEvents();
+        QCOMPARE(ts->geometry(), designed(w.layout.chartGeometry));
+        QCOMPARE(group->geometry(), designed(w.layout.resultGroupGeometry));
     }
 
     // The pictures are reduced smoothly: thin dark lines and lettering turn

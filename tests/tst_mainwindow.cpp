@@ -1,7 +1,11 @@
 #include "cycle/registry.h"
 #include "enthalpy.h"
 #include "gdf.h"
+#include "gui/chartpages.h"
+#include "gui/enginetabcontroller.h"
+#include "gui/tsplot.h"
 #include "gui/ui_mainwindow.h"
+#include "gui/unitchoice.h"
 #include "inlet.h"
 #include "inputcheck.h"
 #include "isa.h"
@@ -17,9 +21,12 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 #include <qcustomplot.h>
 
@@ -108,7 +115,10 @@ private slots:
         const MainWindow w;
         QCOMPARE(w.objectName(), QStringLiteral("MainWindow"));
         QCOMPARE(w.windowTitle(), QStringLiteral("Korvane (Pyrmox)"));
-        QCOMPARE(w.size(), QSize(1222, 827));
+        // The designed size, where the screen has room for it and a frame.
+        const QSize room = w.screen()->availableGeometry().size() - QSize(16, 48);
+        if (room.width() >= 1222 && room.height() >= 827)
+            QCOMPARE(w.size(), QSize(1222, 827));
         auto* tabs = find<QTabWidget>(w, "jet_engine");
         QVERIFY(tabs);
         QCOMPARE(tabs->toolTip(), QStringLiteral("turbojet"));
@@ -551,6 +561,51 @@ private slots:
         const MainWindow w;
         for (const char* name : {"support_tj", "support_tjab", "support_tp"})
             QCOMPARE(find<QLabel>(w, name)->isHidden(), find<QLabel>(w, "support_tj")->isHidden());
+    }
+
+    // The first size fits the screen's available room, and the status bar
+    // with a Run's findings banner stands inside the window, whole.
+    void firstSizeFitsTheScreen() {
+        WindowFixture f;
+        f.w.show();
+        QApplication::processEvents();
+        const QRect available = f.w.screen()->availableGeometry();
+        QVERIFY2(available.contains(f.w.frameGeometry()),
+                 qPrintable(QStringLiteral("%1x%2 on %3x%4")
+                                .arg(f.w.frameGeometry().width())
+                                .arg(f.w.frameGeometry().height())
+                                .arg(available.width())
+                                .arg(available.height())));
+        f.run(QStringLiteral("QPushButton_run"), {{"lineEdit_Tg_tj", "400"}});
+        QApplication::processEvents();
+        auto* banner = f.w.statusBar()->findChild<QLabel*>(QStringLiteral("label_findings"));
+        QVERIFY(banner && banner->isVisible());
+        const QRect inWindow(banner->mapTo(&f.w, QPoint(0, 0)), banner->size());
+        QVERIFY(f.w.rect().contains(inWindow));
+        QVERIFY(!f.w.centralWidget()->geometry().intersects(f.w.statusBar()->geometry()));
+    }
+
+    // Only the tab on screen is built whole at the start: another tab's
+    // T-s page comes when it is asked for, in the units shown and at the
+    // chart's place, and the tabs not asked keep none.
+    void tsPagesBuiltWhenAsked() {
+        MainWindow w;
+        w.show();
+        QApplication::processEvents();
+        QVERIFY(w.findChildren<TsPlot*>().isEmpty());
+        const int last = int(w.tabControllers().size()) - 1;
+        w.findChild<QTabWidget*>(QStringLiteral("jet_engine"))->setCurrentIndex(last);
+        w.unitChoice()->setUnits(UnitSystem::us);
+        QVERIFY(w.findChildren<TsPlot*>().isEmpty());
+        ChartPages* pages = w.tabControllers()[std::size_t(last)]->widgets().chartPages;
+        pages->pageButton(ChartPages::ts)->click();
+        QApplication::processEvents();
+        const QList<TsPlot*> built = w.findChildren<TsPlot*>();
+        QCOMPARE(built.size(), 1);
+        QVERIFY(built[0]->isVisible());
+        QCOMPARE(built[0]->geometry(), pages->plot(ChartPages::stations)->geometry());
+        QCOMPARE(built[0]->parentWidget(), pages->plot(ChartPages::stations)->parentWidget());
+        QCOMPARE(built[0]->units(), UnitSystem::us);
     }
 
     void exitQuitsWithZero() {

@@ -8,6 +8,7 @@
 
 #include <QButtonGroup>
 #include <QDir>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QToolButton>
@@ -21,12 +22,6 @@ ChartPages::ChartPages(QCustomPlot* chart, const Engine& engine)
     QWidget* place = chart->parentWidget();
     const QString name = chart->objectName();
     setObjectName(name + QStringLiteral("_chartPages"));
-
-    diagram = new TsPlot(place);
-    diagram->setObjectName(name + QStringLiteral("_ts"));
-    diagram->setGeometry(chart->geometry());
-    diagram->clearDiagrams(windowTr("Press Run to draw the cycle"));
-    diagram->hide();
 
     // Two buttons side by side, the page shown pressed.
     buttons = new QWidget(place);
@@ -64,20 +59,39 @@ ChartPages::ChartPages(QCustomPlot* chart, const Engine& engine)
     connect(group, QOverload<int>::of(&QButtonGroup::buttonClicked), this,
             [this](int page) { showPage(Page(page)); });
 #endif
+    followContextMenu(chart, stations);
 
-    for (const Page page : {stations, ts}) {
-        QCustomPlot* p = plot(page);
-        p->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(p, &QWidget::customContextMenuRequested, this, [this, page, p](const QPoint& at) {
-            QMenu* menu = contextMenu(page, p);
-            menu->setAttribute(Qt::WA_DeleteOnClose);
-            menu->popup(p->mapToGlobal(at));
-        });
-    }
+    page = place ? place->parentWidget() : nullptr;
+    if (page)
+        page->installEventFilter(this);
 }
 
-QCustomPlot* ChartPages::plot(Page page) const {
-    return page == ts ? static_cast<QCustomPlot*>(diagram) : chart;
+TsPlot* ChartPages::tsPlot() {
+    if (!diagram) {
+        diagram = new TsPlot(chart->parentWidget());
+        diagram->setObjectName(chart->objectName() + QStringLiteral("_ts"));
+        diagram->setGeometry(chart->geometry());
+        diagram->hide();
+        diagram->stackUnder(buttons);
+        if (units != UnitSystem::si)
+            diagram->setUnits(units);
+        diagram->clearDiagrams(windowTr("Press Run to draw the cycle"));
+        followContextMenu(diagram, ts);
+    }
+    return diagram;
+}
+
+void ChartPages::followContextMenu(QCustomPlot* p, Page page) {
+    p->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(p, &QWidget::customContextMenuRequested, this, [this, page, p](const QPoint& at) {
+        QMenu* menu = contextMenu(page, p);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(p->mapToGlobal(at));
+    });
+}
+
+QCustomPlot* ChartPages::plot(Page page) {
+    return page == ts ? static_cast<QCustomPlot*>(tsPlot()) : chart;
 }
 
 QToolButton* ChartPages::pageButton(Page page) const {
@@ -90,10 +104,13 @@ ChartPages::Page ChartPages::currentPage() const {
 
 void ChartPages::showPage(Page page) {
     group->button(page)->setChecked(true);
-    if (page == ts)
+    if (page == ts) {
+        tsPlot();
         drawPending();
+    }
     chart->setVisible(page == stations);
-    diagram->setVisible(page == ts);
+    if (diagram)
+        diagram->setVisible(page == ts);
 }
 
 void ChartPages::showRun(const CalcState& s) {
@@ -102,8 +119,14 @@ void ChartPages::showRun(const CalcState& s) {
         drawPending();
 }
 
+void ChartPages::setUnits(UnitSystem shown) {
+    units = shown;
+    if (diagram)
+        diagram->setUnits(shown);
+}
+
 void ChartPages::drawPending() {
-    if (!pending)
+    if (!pending || !diagram)
         return;
     TsPlot::Diagram d{
         tsDiagram(engine, *pending), {}, TsPlot::coreColour, TsPlot::bypassColour, {}};
@@ -113,9 +136,68 @@ void ChartPages::drawPending() {
     diagram->setDiagrams({d});
 }
 
+bool ChartPages::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == page && event->type() == QEvent::Resize)
+        stretch();
+    return QObject::eventFilter(watched, event);
+}
+
+// The places at the page's least size, as the layout table gives them: read
+// once the page is complete, before the first stretch moves anything.
+void ChartPages::notePlaces() {
+    QWidget* resultGroup = chart->parentWidget();
+    const QRect chartAt = chart->geometry();
+    placed.push_back({resultGroup, resultGroup->geometry(), Placed::grows});
+    placed.push_back({chart, chartAt, Placed::grows});
+    placed.push_back({buttons, buttons->geometry(), Placed::right});
+    for (QWidget* w : resultGroup->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (w != chart && w != buttons && w != diagram && w->y() >= chartAt.bottom())
+            placed.push_back({w, w->geometry(), Placed::down});
+    // A row of the result group that belongs to the page follows it too.
+    const QRect groupAt = resultGroup->geometry();
+    const int below = groupAt.top() + chartAt.bottom();
+    for (QWidget* w : page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (w != resultGroup && w->y() >= below && w->x() >= groupAt.left())
+            placed.push_back({w, w->geometry(), Placed::down});
+}
+
+void ChartPages::stretch() {
+    // The tabs share one size, at least the largest page's least size and a
+    // few pixels of the tab frame more: a page grows only beyond that.
+    constexpr int frameSlack = 8; // px
+    QSize least = page->minimumSize();
+    if (QWidget* tabs = page->parentWidget())
+        for (QWidget* other : tabs->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            least = least.expandedTo(other->minimumSize());
+    least += QSize(frameSlack, frameSlack);
+    const QSize room = (page->size() - least).expandedTo(QSize(0, 0));
+    if (room == extra && !placed.isEmpty())
+        return;
+    if (placed.isEmpty())
+        notePlaces();
+    extra = room;
+    for (const Placed& p : placed) {
+        switch (p.move) {
+        case Placed::grows:
+            p.widget->setGeometry(p.at.adjusted(0, 0, extra.width(), extra.height()));
+            break;
+        case Placed::down:
+            p.widget->setGeometry(p.at.translated(0, extra.height()));
+            break;
+        case Placed::right:
+            p.widget->setGeometry(p.at.translated(extra.width(), 0));
+            break;
+        }
+    }
+    if (diagram)
+        diagram->setGeometry(chart->geometry());
+}
+
 bool ChartPages::savePicture(Page page, const QString& fileName, int dpi, QString* error) {
-    if (page == ts)
+    if (page == ts) {
+        tsPlot();
         drawPending();
+    }
     const QString title =
         windowTr(engine.title) + QStringLiteral(" – ") +
         (page == ts ? windowTr("temperature-entropy diagram") : windowTr("station chart"));
@@ -130,7 +212,7 @@ QMenu* ChartPages::contextMenu(Page page, QWidget* parent) {
     connect(save, &QAction::triggered, this, [this, page] { askPicture(page); });
     if (page == ts) {
         QAction* fit = menu->addAction(windowTr("Fit the axes to the cycle"));
-        fit->setEnabled(!diagram->fitted());
+        fit->setEnabled(!tsPlot()->fitted());
         connect(fit, &QAction::triggered, diagram, &TsPlot::fitToPoints);
     }
     QAction* other = menu->addAction(page == ts ? windowTr("Show the station chart")

@@ -235,7 +235,8 @@ void EngineTabController::setSiInputTexts(const QStringList& texts, const QStrin
 }
 
 void EngineTabController::followUnits(const UnitChoice* choice) {
-    showUnits(shownUnits, choice->units());
+    if (choice->units() != shownUnits) // the tab is built in SI
+        showUnits(shownUnits, choice->units());
     connect(choice, &UnitChoice::changed, this,
             [this](UnitSystem, UnitSystem to) { showUnits(shownUnits, to); });
 }
@@ -300,7 +301,7 @@ void EngineTabController::showUnits(UnitSystem from, UnitSystem to) {
         inputHistory->stack()->clear();
     }
     if (w.chartPages)
-        w.chartPages->tsPlot()->setUnits(to);
+        w.chartPages->setUnits(to);
     marks->setUnits(to);
     if (last && !marks->outOfDate())
         keepRunInputs();

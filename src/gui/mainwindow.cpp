@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTabWidget>
 
 #include <cstring>
@@ -59,9 +60,24 @@ MainWindow::MainWindow(QWidget* parent)
             [this](UnitSystem, UnitSystem to) { check->setUnits(to); });
     for (EngineTabController* tab : controllers)
         tab->followUnits(units);
+    fitToScreen();
 }
 
 MainWindow::~MainWindow() = default;
+
+// The designed size where the screen has room for it and its frame, else the
+// room there is; the tab pages scroll and the status bar stays in sight.
+// Before the window is shown its frame is unknown: a title bar and borders
+// of usual desktops fit in the allowance.
+void MainWindow::fitToScreen() {
+    const QScreen* shownOn = screen();
+    if (!shownOn)
+        return;
+    QSize frame = frameGeometry().size() - size();
+    if (frame == QSize(0, 0))
+        frame = QSize(16, 48);
+    resize(size().boundedTo(shownOn->availableGeometry().size() - frame));
+}
 
 // Non-negative numbers with up to five decimals; larger values such as 1400
 // stay typeable, as the notation is scientific. The decimal point is "."

@@ -138,6 +138,8 @@ private:
     void enthalpies(double T) override;
     void gasDynamics(double lambda, double k) override;
 
+    // The first size: within the screen's available room, frame included.
+    void fitToScreen();
     void installValidators();
     void createCalculators();
     void createControllers();

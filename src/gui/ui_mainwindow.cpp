@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTextDocument>
@@ -28,6 +30,7 @@
 #include <qcustomplot.h>
 
 #include <algorithm>
+#include <future>
 #include <vector>
 
 // The address has its one default in CMakeLists.txt.
@@ -174,9 +177,8 @@ private:
 // text gives it: the text engine itself scales without filtering, which breaks
 // up thin lines and lettering. The label keeps its text; its document gets the
 // reduced image under the same name, at the screen's pixel ratio.
-void smoothPicture(QLabel* picture, const QString& image, int width) {
+void smoothPicture(QLabel* picture, const QString& image, int width, const QImage& original) {
     auto* document = picture->findChild<QTextDocument*>();
-    const QImage original(image);
     if (!document || original.isNull())
         return;
     const qreal ratio = qMax<qreal>(1, qApp->devicePixelRatio());
@@ -189,6 +191,38 @@ void smoothPicture(QLabel* picture, const QString& image, int width) {
     for (const QString& name : {image, QStringLiteral("qrc") + image})
         document->addResource(QTextDocument::ImageResource, QUrl(name), pixmap);
 }
+
+// Smooths a picture the first time its label is shown: decoding a picture
+// takes longer than building the rest of its tab, and a tab never opened
+// needs none. The picture of the tab shown first is decoded on a thread of
+// its own while the window is being built.
+class SmoothOnShow : public QObject {
+public:
+    SmoothOnShow(QLabel* picture, const QString& image, int width, bool shownFirst)
+        : QObject(picture)
+        , image(image)
+        , width(width) {
+        picture->installEventFilter(this);
+        if (shownFirst)
+            decoded = std::async(std::launch::async, [image] { return QImage(image); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            watched->removeEventFilter(this);
+            smoothPicture(static_cast<QLabel*>(watched), image, width,
+                          decoded.valid() ? decoded.get() : QImage(image));
+            deleteLater();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QString image;
+    int width;
+    std::future<QImage> decoded; // waited for when the window goes unshown
+};
 
 // One stop of a tab's keyboard path, ordered as it stands on screen.
 struct FocusStop {
@@ -501,7 +535,13 @@ void retranslateTab(EngineTabWidgets& w) {
         QStringLiteral("<html><head/><body><p><img src=\"%1\" width=\"%2\"/></p></body></html>")
             .arg(QLatin1String(engine.picture))
             .arg(pictureWidth));
-    smoothPicture(w.picture, QLatin1String(engine.picture), pictureWidth);
+    const QString image = QLatin1String(engine.picture);
+    if (w.picture->isVisible()) {
+        smoothPicture(w.picture, image, pictureWidth, QImage(image));
+    } else {
+        const auto* stack = qobject_cast<QStackedWidget*>(w.page->parentWidget());
+        new SmoothOnShow(w.picture, image, pictureWidth, stack && stack->currentWidget() == w.page);
+    }
 
     for (int i = 0; i < w.inputs.size(); ++i) {
         const InputField& f = engine.inputs[std::size_t(i)];
