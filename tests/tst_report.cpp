@@ -12,7 +12,7 @@ class TestReport : public QObject {
     Q_OBJECT
 
     static QStringList fixtureLines(const QString& name) {
-        QFile file(QFINDTESTDATA("fixtures/" + name));
+        QFile file(QStringLiteral(PYRMOX_FIXTURES "/") + name);
         if (!file.open(QIODevice::ReadOnly))
             qFatal("no fixture %s", qPrintable(name));
         return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
