@@ -2,6 +2,7 @@
 
 #include "cli/operate.h"
 #include "cli/options.h"
+#include "cli/optiontable.h"
 #include "cli/outputfiles.h"
 #include "cli/sensitivitytable.h"
 #include "cli/solve.h"
@@ -32,57 +33,15 @@ const char* const usageText =
     "\n"
     "Computes the design-point cycle of one engine and prints every result.\n";
 
-// After "ENGINE is <the engines>."
-const char* const helpText =
+// After "ENGINE is <the engines>."; the option list follows.
+const char* const helpOpening =
     " Inputs are\n"
     "named as in --list; those not given take the window's default values.\n"
     "\n"
-    "Options:\n"
-    "  --supersonic-inlet         the supersonic inlet model (default: subsonic)\n"
-    "  --subsonic-inlet           the subsonic inlet model\n"
-    "  --converging-diverging     a converging-diverging nozzle (default: converging)\n"
-    "  --converging               a converging nozzle\n"
-    "  --format text|csv|json     text: aligned columns (default); csv: one row per run\n"
-    "                             with a header row; json: one object per run and line\n"
-    "  --sweep NAME=FROM:TO:STEPS vary an input over STEPS values from FROM to TO, both\n"
-    "                             included; given twice, every pair of values is run\n"
-    "  --operate NAME=VALUE       off-design (turbojet, turbofan): the engine designed by\n"
-    "                             the inputs runs at H, Mp or Tg = VALUE, the others\n"
-    "                             at their design values; repeatable; --sweep then\n"
-    "                             varies H, Mp or Tg of the operating point\n"
-    "  --report FILE              write the report of the (last) run to FILE, a new\n"
-    "                             or a regular file\n"
-    "  --solve RESULT=VALUE       find the value of the --vary input that gives RESULT\n"
-    "                             the VALUE\n"
-    "  --minimize RESULT, --maximize RESULT\n"
-    "                             find the values of the --vary inputs that make RESULT\n"
-    "                             least or greatest\n"
-    "  --vary INPUT[=FROM:TO]     an input that the search varies, within FROM to TO or\n"
-    "                             its accepted range\n"
-    "  --require RESULT<=VALUE, --require RESULT>=VALUE\n"
-    "                             a limit that the answer of a search must meet;\n"
-    "                             repeatable\n"
-    "  --design FILE              start from the inputs and flags of a design saved by\n"
-    "                             the window (ENGINE may then be left out: the design's\n"
-    "                             tab); NAME=VALUE, the flags and --sweep override it\n"
-    "  --save-design FILE         write the inputs and flags of the run as a design\n"
-    "                             that the window opens (not with --sweep)\n"
-    "  --stations                 also the stations of the temperature-entropy\n"
-    "                             diagram in flow order: name, stream (core or\n"
-    "                             bypass), total pressure p, temperature T and\n"
-    "                             entropy s from the ambient state (0 there)\n"
-    "  --strict                   warnings of the physical check count as errors\n"
-    "  --sensitivity              instead of the results, the change in % of each\n"
-    "                             result for +1 % of each input that is not 0:\n"
-    "                             100*(R(1.005x) - R(0.995x))/R(x), the other inputs\n"
-    "                             as given; empty (CSV), - (text) or null (JSON) where\n"
-    "                             a value is not finite or R(x) is 0\n"
-    "  --units si|us              inputs, results, units and ranges in SI (default) or\n"
-    "                             US customary units (ft, lbm, lbf, psia, °R, hp);\n"
-    "                             designs are read and saved in SI either way\n"
-    "  --list ENGINE              list the inputs with defaults, units and ranges\n"
-    "                             (in the units of --units)\n"
-    "  --help, --version\n"
+    "Options:\n";
+
+// After the option list.
+const char* const helpClosing =
     "\n"
     "Values out of their accepted ranges are reported on standard error and the\n"
     "calculation goes on with them. After every run a physical check names what\n"
@@ -149,7 +108,8 @@ int runCommandLine(const QStringList& arguments, std::FILE* out, std::FILE* err)
     };
     switch (o.action) {
     case Action::help:
-        writer << usageText << "ENGINE is " << engineNames() << '.' << helpText;
+        writer << usageText << "ENGINE is " << engineNames() << '.' << helpOpening << optionHelp()
+               << helpClosing;
         return finish();
     case Action::version:
         writer << "pyrmox-cli " << PYRMOX_VERSION << '\n';

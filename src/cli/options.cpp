@@ -1,5 +1,6 @@
 #include "cli/options.h"
 
+#include "cli/optiontable.h"
 #include "cycle/inputs.h"
 #include "cycle/offdesign.h"
 #include "cycle/registry.h"
@@ -14,29 +15,6 @@
 #include <optional>
 
 namespace {
-
-constexpr const char* optionNames[] = {"--help",
-                                       "--version",
-                                       "--list",
-                                       "--format",
-                                       "--report",
-                                       "--sweep",
-                                       "--solve",
-                                       "--minimize",
-                                       "--maximize",
-                                       "--vary",
-                                       "--require",
-                                       "--operate",
-                                       "--design",
-                                       "--save-design",
-                                       "--supersonic-inlet",
-                                       "--subsonic-inlet",
-                                       "--converging-diverging",
-                                       "--converging",
-                                       "--stations",
-                                       "--strict",
-                                       "--sensitivity",
-                                       "--units"};
 
 int editDistance(const QString& a, const QString& b) {
     QVector<int> row(b.size() + 1);
@@ -145,8 +123,7 @@ Sweep parseSweep(const Engine& engine, const QString& text) {
 struct Words {
     bool help = false, version = false;
     QString list, format, report, design, saveDesign, units;
-    bool listGiven = false, formatGiven = false, reportGiven = false, unitsGiven = false;
-    bool designGiven = false, saveDesignGiven = false;
+    bool listGiven = false, formatGiven = false, unitsGiven = false, designGiven = false;
     QStringList sweeps;
     QStringList goals, vary, require; // a search: "--solve R=V", "--minimize R", ...
     QStringList operates;             // --operate NAME=VALUE
@@ -158,46 +135,47 @@ struct Words {
     QStringList others; // every word but --list, --help and --version
 };
 
-// What each option that takes a value needs, as its messages say it.
-QString valueNeeded(const QString& option) {
-    if (option == QLatin1String("--format"))
-        return QStringLiteral("text, csv or json");
-    if (option == QLatin1String("--units"))
-        return QStringLiteral("si or us");
-    if (option == QLatin1String("--report") || option == QLatin1String("--design") ||
-        option == QLatin1String("--save-design"))
-        return QStringLiteral("a file name");
-    if (option == QLatin1String("--sweep"))
-        return QStringLiteral("NAME=FROM:TO:STEPS");
-    if (option == QLatin1String("--solve"))
-        return QStringLiteral("RESULT=VALUE");
-    if (option == QLatin1String("--minimize") || option == QLatin1String("--maximize"))
-        return QStringLiteral("a result's name");
-    if (option == QLatin1String("--vary"))
-        return QStringLiteral("INPUT or INPUT=FROM:TO");
-    if (option == QLatin1String("--require"))
-        return QStringLiteral("RESULT<=VALUE or RESULT>=VALUE");
-    if (option == QLatin1String("--operate"))
-        return QStringLiteral("NAME=VALUE with NAME H, Mp or Tg");
+// What an option that takes a value needs, as its messages say it.
+QString valueNeeded(const OptionRow& row) {
+    if (row.needs)
+        return QLatin1String(row.needs);
     return QStringLiteral("an engine: %1").arg(commandNameList().join(QLatin1String(", ")));
 }
 
 Words readWords(const QStringList& arguments) {
     Words w;
+    QVector<Option> given; // options with a value that may come once
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
-        const auto is = [&](const char* option) {
-            const QString name = QLatin1String(option);
-            return a == name || a.startsWith(name + QLatin1Char('='));
-        };
+        const OptionRow* row = optionOfArgument(a);
+        if (!row) {
+            if (a.startsWith(QLatin1String("--"))) {
+                QVector<const OptionRow*> near;
+                for (const OptionRow& r : optionRows())
+                    near << &r;
+                std::sort(near.begin(), near.end(), [](const OptionRow* x, const OptionRow* y) {
+                    return x->suggestOrder < y->suggestOrder;
+                });
+                QStringList options;
+                for (const OptionRow* r : near)
+                    options << QLatin1String(r->name);
+                throw Usage{QStringLiteral("unknown option '%1'").arg(a) +
+                            suggestion(a.section(QLatin1Char('='), 0, 0), options)};
+            }
+            w.plain << a;
+            w.others << a;
+            continue;
+        }
         // The value of an option: after "=", or the next word unless that is
         // an option itself ("--report --help" is a mistake, not a file).
-        const auto value = [&](const char* name, bool& given) {
-            const QString option = QLatin1String(name);
-            if (given)
-                throw Usage{QStringLiteral("%1 is given twice").arg(option)};
-            given = true;
-            QString v;
+        QString v;
+        if (row->argument) {
+            const QString option = QLatin1String(row->name);
+            if (!row->repeatable) {
+                if (given.contains(row->option))
+                    throw Usage{QStringLiteral("%1 is given twice").arg(option)};
+                given << row->option;
+            }
             if (a.startsWith(option + QLatin1Char('='))) {
                 v = a.mid(option.size() + 1);
             } else if (i + 1 < arguments.size()) {
@@ -205,72 +183,82 @@ Words readWords(const QStringList& arguments) {
                 if (v.startsWith(QLatin1Char('-')))
                     throw Usage{QStringLiteral("%1 needs %2, not the option '%3' (write %1=%3 "
                                                "if that is meant)")
-                                    .arg(option, valueNeeded(option), v)};
+                                    .arg(option, valueNeeded(*row), v)};
             }
             if (v.isEmpty())
-                throw Usage{QStringLiteral("%1 needs %2").arg(option, valueNeeded(option))};
-            return v;
-        };
-        bool repeatable = false; // --sweep may come twice
-        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+                throw Usage{QStringLiteral("%1 needs %2").arg(option, valueNeeded(*row))};
+        }
+        // --help, --version, --list and --units stand apart from a run.
+        const Option o = row->option;
+        if (o != Option::help && o != Option::version && o != Option::list && o != Option::units)
+            w.others << a;
+        switch (o) {
+        case Option::help:
             w.help = true;
-            continue;
-        }
-        if (a == QLatin1String("--version")) {
+            break;
+        case Option::version:
             w.version = true;
-            continue;
-        }
-        if (is("--list")) {
-            w.list = value("--list", w.listGiven);
-            continue;
-        }
-        if (is("--units")) { // also with --list
-            w.units = value("--units", w.unitsGiven);
-            continue;
-        }
-        w.others << a;
-        if (is("--format")) {
-            w.format = value("--format", w.formatGiven);
-        } else if (is("--report")) {
-            w.report = value("--report", w.reportGiven);
-        } else if (is("--sweep")) {
-            w.sweeps << value("--sweep", repeatable);
-        } else if (is("--solve") || is("--minimize") || is("--maximize")) {
-            const QByteArray option = a.section(QLatin1Char('='), 0, 0).toLatin1();
-            w.goals << QLatin1String(option) + QLatin1Char(' ') +
-                           value(option.constData(), repeatable);
-        } else if (is("--vary")) {
-            w.vary << value("--vary", repeatable);
-        } else if (is("--require")) {
-            w.require << value("--require", repeatable);
-        } else if (is("--operate")) {
-            w.operates << value("--operate", repeatable);
-        } else if (is("--design")) {
-            w.design = value("--design", w.designGiven);
-        } else if (is("--save-design")) {
-            w.saveDesign = value("--save-design", w.saveDesignGiven);
-        } else if (a == QLatin1String("--supersonic-inlet")) {
+            break;
+        case Option::list:
+            w.list = v;
+            w.listGiven = true;
+            break;
+        case Option::units:
+            w.units = v;
+            w.unitsGiven = true;
+            break;
+        case Option::format:
+            w.format = v;
+            w.formatGiven = true;
+            break;
+        case Option::report:
+            w.report = v;
+            break;
+        case Option::sweep:
+            w.sweeps << v;
+            break;
+        case Option::solve:
+        case Option::minimize:
+        case Option::maximize:
+            w.goals << QLatin1String(row->name) + QLatin1Char(' ') + v;
+            break;
+        case Option::vary:
+            w.vary << v;
+            break;
+        case Option::require:
+            w.require << v;
+            break;
+        case Option::operate:
+            w.operates << v;
+            break;
+        case Option::design:
+            w.design = v;
+            w.designGiven = true;
+            break;
+        case Option::saveDesign:
+            w.saveDesign = v;
+            break;
+        case Option::supersonicInlet:
             w.subsonicInlet = false;
-        } else if (a == QLatin1String("--subsonic-inlet")) {
+            break;
+        case Option::subsonicInlet:
             w.subsonicInlet = true;
-        } else if (a == QLatin1String("--converging-diverging")) {
+            break;
+        case Option::convergingDiverging:
             w.convergingNozzle = false;
-        } else if (a == QLatin1String("--converging")) {
+            break;
+        case Option::converging:
             w.convergingNozzle = true;
-        } else if (a == QLatin1String("--stations")) {
+            break;
+        case Option::stations:
             w.stations = true;
-        } else if (a == QLatin1String("--strict")) {
+            break;
+        case Option::strict:
             w.strict = true;
-        } else if (a == QLatin1String("--sensitivity")) {
+            break;
+        case Option::sensitivity:
             w.sensitivity = true;
-        } else if (a.startsWith(QLatin1String("--"))) {
-            QStringList options;
-            for (const char* name : optionNames)
-                options << QLatin1String(name);
-            throw Usage{QStringLiteral("unknown option '%1'").arg(a) +
-                        suggestion(a.section(QLatin1Char('='), 0, 0), options)};
-        } else {
-            w.plain << a;
+            break;
         }
     }
     return w;
