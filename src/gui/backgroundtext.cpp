@@ -1,29 +1,26 @@
 #include "gui/backgroundtext.h"
 
-#include <QThread>
+#include "gui/backgroundjob.h"
 
 #include <utility>
 
 BackgroundText::BackgroundText(QObject* parent)
-    : QObject(parent) {}
-
-BackgroundText::~BackgroundText() {
-    if (worker) {
-        worker->wait();
-        delete worker;
-    }
+    : QObject(parent)
+    , job(new BackgroundJob(this)) {
+    connect(job, &BackgroundJob::finished, this, [this] {
+        const std::shared_ptr<QString> text = std::exchange(built, nullptr);
+        emit ready(*text);
+    });
 }
 
 bool BackgroundText::start(std::function<QString()> build) {
-    if (worker)
+    if (job->isRunning())
         return false;
-    worker = QThread::create([this, build = std::move(build)] { built = build(); });
-    // Queued: finished comes from the worker's thread.
-    connect(worker, &QThread::finished, this, [this] {
-        worker->wait();
-        delete std::exchange(worker, nullptr);
-        emit ready(std::exchange(built, QString()));
-    });
-    worker->start();
+    built = std::make_shared<QString>();
+    job->start([text = built, build = std::move(build)](BackgroundJob::Run&) { *text = build(); });
     return true;
+}
+
+bool BackgroundText::isBusy() const {
+    return job->isRunning();
 }

@@ -1,59 +1,40 @@
 #include "gui/offdesignrunner.h"
 
-#include <QThread>
-
-#include <atomic>
-
-// One computation in a worker. The runner reads `maps` and `complete` only
-// after the thread has finished; `cancel` and `done` are shared while it runs.
-struct OffDesignRunner::Job {
-    std::shared_ptr<OffDesignMaps> maps;
-    std::atomic<bool> cancel{false};
-    std::atomic<int> done{0};
-    bool complete = false;
-};
+#include "gui/backgroundjob.h"
 
 OffDesignRunner::OffDesignRunner(QObject* parent)
-    : QObject(parent) {}
-
-// Superseded workers were cancelled when they were superseded.
-OffDesignRunner::~OffDesignRunner() {
-    cancel();
-    for (QThread* thread : findChildren<QThread*>(QString(), Qt::FindDirectChildrenOnly))
-        thread->wait();
+    : QObject(parent)
+    , job(new BackgroundJob(this)) {
+    connect(job, &BackgroundJob::finished, this, [this] { end(true); });
+    connect(job, &BackgroundJob::cancelled, this, [this] { end(false); });
 }
 
 void OffDesignRunner::start(std::shared_ptr<const OffDesign> engine, const MapSpec& spec) {
-    cancel();
-    auto job = std::make_shared<Job>();
-    job->maps = std::make_shared<OffDesignMaps>(std::move(engine), spec);
-    auto* thread =
-        QThread::create([job] { job->complete = job->maps->compute(job->cancel, job->done); });
-    thread->setParent(this);
-    running = job;
-    worker = thread;
-    connect(thread, &QThread::finished, this, [this, job, thread] { finishJob(job, thread); });
-    thread->start();
+    running = std::make_shared<OffDesignMaps>(std::move(engine), spec);
+    job->start(
+        [maps = running](BackgroundJob::Run& run) { maps->compute(run.cancelFlag(), run.done()); });
 }
 
 void OffDesignRunner::cancel() {
-    if (running)
-        running->cancel = true;
+    job->cancel();
+}
+
+bool OffDesignRunner::isRunning() const {
+    return job->isRunning();
 }
 
 int OffDesignRunner::progress() const {
-    return running ? running->done.load(std::memory_order_relaxed) : 0;
+    return job->progress();
 }
 
 int OffDesignRunner::pointCount() const {
-    return running ? running->maps->pointCount() : 0;
+    return running ? running->pointCount() : 0;
 }
 
-void OffDesignRunner::finishJob(const std::shared_ptr<Job>& job, QThread* thread) {
-    thread->deleteLater();
-    if (thread != worker)
-        return; // superseded by newer maps, whose own end comes later
-    worker = nullptr;
+// The maps are complete when they ended without a cancel: compute() stops
+// early only when cancelled.
+void OffDesignRunner::end(bool complete) {
+    std::shared_ptr<OffDesignMaps> maps = std::move(running);
     running.reset();
-    emit finished(job->complete ? std::move(job->maps) : nullptr);
+    emit finished(complete ? std::move(maps) : nullptr);
 }

@@ -6,9 +6,9 @@
 
 #include <memory>
 
-class QThread;
+class BackgroundJob;
 
-// Computes off-design maps in worker threads, one at a time as far as the
+// Computes off-design maps in the background, one at a time as far as the
 // caller sees: new maps cancel those running, whose end is then not reported.
 // The computation is widget-free; the runner reports its end on its own
 // thread.
@@ -16,14 +16,13 @@ class OffDesignRunner : public QObject {
     Q_OBJECT
 
 public:
+    // Its job, a child, cancels and waits for every worker started when the
+    // runner goes, so that none outlives it.
     explicit OffDesignRunner(QObject* parent = nullptr);
-    // Cancels the running maps and waits for every worker started, so that
-    // none outlives the runner.
-    ~OffDesignRunner() override;
 
     void start(std::shared_ptr<const OffDesign> engine, const MapSpec& spec);
     void cancel();
-    bool isRunning() const { return worker != nullptr; }
+    bool isRunning() const;
     // Points done so far, and in all, of the running maps; 0 when none run.
     int progress() const;
     int pointCount() const;
@@ -34,10 +33,8 @@ signals:
     void finished(std::shared_ptr<const OffDesignMaps> maps);
 
 private:
-    struct Job;
+    void end(bool complete);
 
-    void finishJob(const std::shared_ptr<Job>& job, QThread* thread);
-
-    std::shared_ptr<Job> running;
-    QThread* worker = nullptr;
+    BackgroundJob* job;
+    std::shared_ptr<OffDesignMaps> running; // written by the worker until the end
 };

@@ -1,5 +1,6 @@
 #include "gui/sensitivitywindow.h"
 
+#include "gui/backgroundjob.h"
 #include "gui/savefiledialog.h"
 #include "gui/studytext.h"
 #include "gui/windowtr.h"
@@ -16,28 +17,15 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
-#include <QThread>
-#include <QTimer>
 #include <QVBoxLayout>
 
-#include <atomic>
 #include <cmath>
-
-// The worker's computation. The window reads `table` only after the thread
-// has finished; `cancel` and `done` are shared while it runs.
-struct SensitivityWindow::Job {
-    explicit Job(const Sensitivity& table)
-        : table(std::make_shared<Sensitivity>(table)) {}
-    std::shared_ptr<Sensitivity> table;
-    std::atomic<bool> cancel{false};
-    std::atomic<int> done{0};
-    bool complete = false;
-};
 
 SensitivityWindow::SensitivityWindow(const Engine& engine, const QList<double>& inputs,
                                      EngineFlags flags, QWidget* parent)
     : QWidget(parent, Qt::Window)
-    , job(std::make_shared<Job>(Sensitivity(engine, inputs, flags))) {
+    , computing(std::make_shared<Sensitivity>(engine, inputs, flags))
+    , job(new BackgroundJob(this)) {
     setObjectName(QStringLiteral("sensitivityWindow"));
     setWindowTitle(windowTr("Sensitivity — %1").arg(QLatin1String(engine.title)));
     auto* layout = new QVBoxLayout(this);
@@ -52,7 +40,7 @@ SensitivityWindow::SensitivityWindow(const Engine& engine, const QList<double>& 
     auto* bar = new QHBoxLayout;
     progress = new QProgressBar(this);
     progress->setObjectName(QStringLiteral("sensitivityProgress"));
-    progress->setRange(0, job->table->runCount());
+    progress->setRange(0, computing->runCount());
     cancelButton = new QPushButton(windowTr("Cancel"), this);
     cancelButton->setObjectName(QStringLiteral("sensitivityCancel"));
     copyButton = new QPushButton(windowTr("Copy"), this);
@@ -76,9 +64,19 @@ SensitivityWindow::SensitivityWindow(const Engine& engine, const QList<double>& 
     notes->hide();
     layout->addWidget(notes);
 
-    ticker = new QTimer(this);
-    ticker->setInterval(100);
-    connect(ticker, &QTimer::timeout, this, &SensitivityWindow::showProgress);
+    connect(job, &BackgroundJob::progressed, progress, &QProgressBar::setValue);
+    connect(job, &BackgroundJob::finished, this, [this] {
+        cancelButton->setEnabled(false);
+        done = std::move(computing);
+        showTable();
+        emit finished();
+    });
+    connect(job, &BackgroundJob::cancelled, this, [this] {
+        cancelButton->setEnabled(false);
+        computing.reset();
+        progress->setFormat(windowTr("Cancelled"));
+        emit finished();
+    });
     connect(cancelButton, &QPushButton::clicked, this, &SensitivityWindow::cancel);
     connect(copyButton, &QPushButton::clicked, this, [this] {
         if (done)
@@ -93,42 +91,22 @@ SensitivityWindow::SensitivityWindow(const Engine& engine, const QList<double>& 
     start();
 }
 
-SensitivityWindow::~SensitivityWindow() {
-    cancel();
-    if (worker)
-        worker->wait();
+// The job, a child, cancels and waits for its worker as it goes.
+SensitivityWindow::~SensitivityWindow() = default;
+
+bool SensitivityWindow::isComputing() const {
+    return job->isRunning();
 }
 
 void SensitivityWindow::start() {
     copyButton->setEnabled(false);
     exportButton->setEnabled(false);
-    std::shared_ptr<Job> running = job;
-    worker = QThread::create(
-        [running] { running->complete = running->table->compute(running->cancel, running->done); });
-    worker->setParent(this);
-    connect(worker, &QThread::finished, this, [this] {
-        worker->deleteLater();
-        worker = nullptr;
-        ticker->stop();
-        cancelButton->setEnabled(false);
-        if (job->complete) {
-            done = job->table;
-            showTable();
-        } else {
-            progress->setFormat(windowTr("Cancelled"));
-        }
-        emit finished();
-    });
-    ticker->start();
-    worker->start();
+    std::shared_ptr<Sensitivity> table = computing;
+    job->start([table](BackgroundJob::Run& run) { table->compute(run.cancelFlag(), run.done()); });
 }
 
 void SensitivityWindow::cancel() {
-    job->cancel = true;
-}
-
-void SensitivityWindow::showProgress() {
-    progress->setValue(job->done.load(std::memory_order_relaxed));
+    job->cancel();
 }
 
 bool SensitivityWindow::exportCsv(const QString& fileName, QString* error) const {

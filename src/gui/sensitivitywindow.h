@@ -6,12 +6,11 @@
 
 #include <memory>
 
+class BackgroundJob;
 class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTableWidget;
-class QThread;
-class QTimer;
 
 // The sensitivity table of a design point in a window of its own: computed
 // in a worker thread with progress and Cancel; rows are the inputs that are
@@ -27,7 +26,7 @@ public:
     // Cancels the computation and waits for its worker.
     ~SensitivityWindow() override;
 
-    bool isComputing() const { return worker != nullptr; }
+    bool isComputing() const;
     void cancel();
     // The table once computed; null while computing or after a Cancel.
     const Sensitivity* table() const { return done.get(); }
@@ -38,17 +37,14 @@ signals:
     void finished();
 
 private:
-    struct Job;
-
     void start();
-    void showProgress();
     void showTable();
     void askCsvFile();
 
-    std::shared_ptr<Job> job;
+    // Computed in the worker; read here only once the job reports its end.
+    std::shared_ptr<Sensitivity> computing;
     std::shared_ptr<const Sensitivity> done;
-    QThread* worker = nullptr;
-    QTimer* ticker;
+    BackgroundJob* job;
     QLabel* heading;
     QProgressBar* progress;
     QPushButton* cancelButton;

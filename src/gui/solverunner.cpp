@@ -1,51 +1,46 @@
 #include "gui/solverunner.h"
 
+#include "gui/backgroundjob.h"
+
 #include <QMutex>
 #include <QMutexLocker>
-#include <QThread>
 
-#include <atomic>
-
-// One search in a worker. The runner reads `answer` only after the thread has
-// finished; `cancel` and the reports are shared while it runs.
-struct SolveRunner::Job {
+// One search. The runner reads `answer` only once the job reports the end;
+// the reports are shared while it runs.
+struct SolveRunner::Search {
     SolveSpec spec;
-    std::atomic<bool> cancel{false};
     QMutex lock;
     QVector<SolveProgress> reports; // under the lock
-    SolveAnswer answer;
+    SolveAnswer answer;             // cancelled until the search answers
 };
 
 SolveRunner::SolveRunner(QObject* parent)
-    : QObject(parent) {}
-
-// Superseded workers were cancelled when they were superseded.
-SolveRunner::~SolveRunner() {
-    cancel();
-    for (QThread* thread : findChildren<QThread*>(QString(), Qt::FindDirectChildrenOnly))
-        thread->wait();
+    : QObject(parent)
+    , job(new BackgroundJob(this)) {
+    // A search cancelled says so in its answer, which is reported as any other.
+    connect(job, &BackgroundJob::finished, this, &SolveRunner::end);
+    connect(job, &BackgroundJob::cancelled, this, &SolveRunner::end);
 }
 
 void SolveRunner::start(const SolveSpec& spec) {
-    cancel();
-    auto job = std::make_shared<Job>();
-    job->spec = spec;
-    auto* thread = QThread::create([job] {
-        job->answer = solve(job->spec, &job->cancel, [&job = *job](const SolveProgress& p) {
-            QMutexLocker locked(&job.lock);
-            job.reports << p;
-        });
+    auto search = std::make_shared<Search>();
+    search->spec = spec;
+    running = search;
+    job->start([search](BackgroundJob::Run& run) {
+        search->answer =
+            solve(search->spec, &run.cancelFlag(), [&s = *search](const SolveProgress& p) {
+                QMutexLocker locked(&s.lock);
+                s.reports << p;
+            });
     });
-    thread->setParent(this);
-    running = job;
-    worker = thread;
-    connect(thread, &QThread::finished, this, [this, job, thread] { finishJob(job, thread); });
-    thread->start();
 }
 
 void SolveRunner::cancel() {
-    if (running)
-        running->cancel = true;
+    job->cancel();
+}
+
+bool SolveRunner::isRunning() const {
+    return job->isRunning();
 }
 
 QVector<SolveProgress> SolveRunner::takeProgress() {
@@ -57,12 +52,10 @@ QVector<SolveProgress> SolveRunner::takeProgress() {
     return reports;
 }
 
-void SolveRunner::finishJob(const std::shared_ptr<Job>& job, QThread* thread) {
-    thread->deleteLater();
-    if (thread != worker)
-        return; // superseded by a newer search, whose own end comes later
-    worker = nullptr;
-    emit finished(job->answer);
-    if (running == job)
+// The reports left stay to be taken while the end is reported.
+void SolveRunner::end() {
+    const std::shared_ptr<Search> search = running;
+    emit finished(search->answer);
+    if (running == search)
         running.reset();
 }

@@ -7,9 +7,9 @@
 
 #include <memory>
 
-class QThread;
+class BackgroundJob;
 
-// Runs searches in worker threads, one at a time as far as the caller sees: a
+// Runs searches in the background, one at a time as far as the caller sees: a
 // new search cancels the one running, whose end is then not reported. The
 // search is widget-free; its progress reports wait in the runner until the
 // window takes them, and its end is reported on the runner's own thread.
@@ -17,13 +17,13 @@ class SolveRunner : public QObject {
     Q_OBJECT
 
 public:
+    // Its job, a child, cancels and waits for every worker started when the
+    // runner goes, so that none outlives it.
     explicit SolveRunner(QObject* parent = nullptr);
-    // Cancels the running search and waits for every worker started.
-    ~SolveRunner() override;
 
     void start(const SolveSpec& spec);
     void cancel();
-    bool isRunning() const { return worker != nullptr; }
+    bool isRunning() const;
     // The progress reports of the running search since the last call, in order.
     QVector<SolveProgress> takeProgress();
 
@@ -32,10 +32,10 @@ signals:
     void finished(const SolveAnswer& answer);
 
 private:
-    struct Job;
+    struct Search;
 
-    void finishJob(const std::shared_ptr<Job>& job, QThread* thread);
+    void end();
 
-    std::shared_ptr<Job> running;
-    QThread* worker = nullptr;
+    BackgroundJob* job;
+    std::shared_ptr<Search> running;
 };

@@ -2,27 +2,27 @@
 
 #include "outputs/study.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 
 #include <memory>
 
-class QThread;
+class BackgroundJob;
 
-// Computes studies in worker threads, one at a time as far as the caller
+// Computes studies in the background, one at a time as far as the caller
 // sees: a new study cancels the one running, whose end is then not reported.
 // The computation is widget-free; the runner reports its end on its own thread.
 class StudyRunner : public QObject {
     Q_OBJECT
 
 public:
+    // Its job, a child, cancels and waits for every worker started when the
+    // runner goes, so that none outlives it.
     explicit StudyRunner(QObject* parent = nullptr);
-    // Cancels the running study and waits for every worker started, those of
-    // superseded studies too, so that none outlives the runner.
-    ~StudyRunner() override;
 
     void start(const StudySpec& spec);
     void cancel();
-    bool isRunning() const { return worker != nullptr; }
+    bool isRunning() const;
     // Points done so far, and in all, of the running study; 0 when none runs.
     int progress() const;
     int pointCount() const;
@@ -33,10 +33,9 @@ signals:
     void finished(std::shared_ptr<const StudyResults> results, qint64 milliseconds);
 
 private:
-    struct Job;
+    void end(bool complete);
 
-    void finishJob(const std::shared_ptr<Job>& job, QThread* thread);
-
-    std::shared_ptr<Job> running;
-    QThread* worker = nullptr;
+    BackgroundJob* job;
+    std::shared_ptr<StudyResults> running; // written by the worker until the end
+    QElapsedTimer clock;
 };
