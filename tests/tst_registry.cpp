@@ -1,10 +1,11 @@
 // The engine registry as every front end relies on it: each engine complete
-// (ranges for every input, a report, a command-line name, a picture, a help
-// page, a tab), names unique, and a tab laid out for an engine that has no
-// layout table.
+// (ranges for every input, a report whose units match its quantities, a
+// command-line name, a picture, a help page, a tab), names unique, and a tab
+// laid out for an engine that has no layout table.
 #include "cycle/inputs.h"
 #include "cycle/registry.h"
 #include "cycle/run.h"
+#include "cycle/units.h"
 #include "gui/tablayout.h"
 #include "gui/ui_mainwindow.h"
 #include "outputs/report.h"
@@ -36,8 +37,11 @@ private slots:
         QCOMPARE(engineNamed(QLatin1String(e.id)), &e);
         QCOMPARE(engineOfType(QLatin1String(e.engineType)), &e);
         QCOMPARE(engineIndex(e), index);
+        // A record filled by name: a member left out is empty, and caught here.
+        for (const char* text : {e.id, e.engineType, e.title, e.description, e.picture, e.helpPage})
+            QVERIFY2(text && *text, e.id);
         QVERIFY(e.cycle);
-        QVERIFY(e.title && *e.title && e.description && *e.description);
+        QVERIFY(e.inputs.size() > 0 && e.results.size() > 0 && e.checks.size() > 0);
         QVERIFY2(QFile::exists(QLatin1String(e.picture)), e.picture);
         QVERIFY2(
             QFile::exists(QStringLiteral(PYRMOX_SOURCE_DIR "/help/") + QLatin1String(e.helpPage)),
@@ -74,6 +78,14 @@ private slots:
 
         QVERIFY(e.report.size() > 4);
         QCOMPARE(e.report[0].form, ReportLine::Heading);
+        // The report converts a value by its line's quantity: the quantity
+        // whose SI unit the line writes, and none where it writes no unit.
+        for (const ReportLine& line : e.report) {
+            const QString unit = QString::fromUtf8(line.unit);
+            QVERIFY2(unit.isEmpty() || (unit.startsWith(QLatin1Char(' ')) && line.value),
+                     line.text);
+            QVERIFY2(unitText(line.quantity, UnitSystem::si) == unit.mid(1), line.text);
+        }
         QVERIFY(reportText(CalcState(), &e)
                     .startsWith(QStringLiteral("*** The performance calculation of %1 ***\n")
                                     .arg(QLatin1String(e.engineType))));

@@ -108,7 +108,8 @@ struct ReportLine {
     Form form;
     const char* text;
     StateValue value = nullptr;
-    const char* unit = "";
+    const char* unit = "";              // SI, after a blank: " kg/s"
+    Quantity quantity = Quantity::none; // of the value; its SI unit is the unit's text
 };
 
 // The option flags of the window, read by the cycles.
@@ -147,22 +148,25 @@ struct PhysicalCheck {
     CustomCheck custom = nullptr;
 };
 
+// An engine file fills its record by name, member by member, in a constexpr
+// lambda, so that the record is constant-initialised (ready before any other
+// file's static objects read it); a member left out stays empty.
 struct Engine {
-    const char* id;         // command-line name: "turbojet-ab"
-    const char* engineType; // type name sent first for validation and in the report
-    const char* title;      // tab text: "Turbojet (ab)"
-    const char* description;
-    const char* picture;       // resource path of the engine's drawing
-    const char* helpPage;      // file name of its help page
+    const char* id = "";         // command-line name: "turbojet-ab"
+    const char* engineType = ""; // type name sent first for validation and in the report
+    const char* title = "";      // tab text: "Turbojet (ab)"
+    const char* description = "";
+    const char* picture = "";  // resource path of the engine's drawing
+    const char* helpPage = ""; // file name of its help page
     Rows<InputField> inputs;   // in the order sent for validation
     Rows<ResultField> results; // in the order written
     Rows<Station> stations;
     Rows<ReportLine> report;
-    CycleFunction cycle;
+    CycleFunction cycle = nullptr;
     // Which option flags the cycle reads; the window's switches of those rows
     // show the flag's value.
-    bool readsSubsonicInlet;
-    bool readsConvergingNozzle;
+    bool readsSubsonicInlet = false;
+    bool readsConvergingNozzle = false;
     Rows<TsStation> tsStations; // the temperature-entropy diagram's stations
     Rows<PhysicalCheck> checks; // in flow order
 };

@@ -15,14 +15,18 @@ QString tr(const char* text) {
 struct HiddenName {
     StateValue value;
     const char* symbol;
-    const char* unit;
+    Quantity quantity;
 };
 
 using S = CalcState;
 
+using Q = Quantity;
+
 constexpr HiddenName hiddenNames[] = {
-    {&S::ptk, "p_tc", "Pa"}, {&S::ptv, "p_tf", "Pa"},  {&S::Ttk, "T_tc", "K"}, {&S::gT, "g_f", ""},
-    {&S::gTf, "g_ab", ""},   {&S::lambda2, "λ_2", ""}, {&S::psiopt, "ψ", ""},  {&S::alfa, "α", ""},
+    {&S::ptk, "p_tc", Q::pressure},    {&S::ptv, "p_tf", Q::pressure},
+    {&S::Ttk, "T_tc", Q::temperature}, {&S::gT, "g_f", Q::none},
+    {&S::gTf, "g_ab", Q::none},        {&S::lambda2, "λ_2", Q::none},
+    {&S::psiopt, "ψ", Q::none},        {&S::alfa, "α", Q::none},
 };
 
 // The symbol of a caption ("p_c, Pa" -> "p_c") and its unit.
@@ -261,18 +265,22 @@ CheckContext::CheckContext(const Engine& engine, const CalcState& s, EngineFlags
     , s(s)
     , flags(flags) {}
 
-void CheckContext::nameOf(StateValue value, QString& symbol, QString& unit) const {
+Quantity CheckContext::nameOf(StateValue value, QString& symbol, QString& unit) const {
     if (const ResultField* r = resultOf(engine, value)) {
         splitCaption(r->caption, symbol, unit);
-    } else if (const InputField* f = inputOf(engine, value)) {
-        splitCaption(f->caption, symbol, unit);
-    } else {
-        for (const HiddenName& h : hiddenNames)
-            if (h.value == value) {
-                symbol = QString::fromUtf8(h.symbol);
-                unit = QString::fromUtf8(h.unit);
-            }
+        return r->quantity;
     }
+    if (const InputField* f = inputOf(engine, value)) {
+        splitCaption(f->caption, symbol, unit);
+        return f->quantity;
+    }
+    for (const HiddenName& h : hiddenNames)
+        if (h.value == value) {
+            symbol = QString::fromUtf8(h.symbol);
+            unit = unitText(h.quantity, UnitSystem::si);
+            return h.quantity;
+        }
+    return Quantity::none;
 }
 
 QString CheckContext::symbol(StateValue value) const {
@@ -283,9 +291,8 @@ QString CheckContext::symbol(StateValue value) const {
 
 QString CheckContext::named(StateValue value) const {
     QString symbol, unit, number;
-    nameOf(value, symbol, unit);
-    // In the units of the system: the quantity of the SI unit named.
-    const Quantity quantity = quantityOfSiUnit(unit);
+    const Quantity quantity = nameOf(value, symbol, unit);
+    // A caption's unit is the SI unit of its field's quantity.
     if (units != UnitSystem::si && quantity != Quantity::none)
         unit = unitText(quantity, units);
     const double v = toUnits(quantity, units, s.*value);

@@ -136,5 +136,6 @@ public:
 
 private:
     void found(Severity severity, std::initializer_list<StateValue> atFault);
-    void nameOf(StateValue value, QString& symbol, QString& unit) const;
+    // The symbol and SI unit of a value's field, and the field's quantity.
+    Quantity nameOf(StateValue value, QString& symbol, QString& unit) const;
 };

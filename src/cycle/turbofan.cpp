@@ -264,8 +264,22 @@ constexpr ReportLine report[] = {
 
 } // namespace
 
-extern const Engine turbofanEngine = {
-    "turbofan",     "turbofan", "Turbofan", "turbofan engine", ":/turbofan.png",
-    "turbofan.htm", inputs,     results,    stations,          report,
-    turbofanCycle,  true,       true,       tsStations,        checks,
-};
+extern constexpr Engine turbofanEngine = [] {
+    Engine e;
+    e.id = "turbofan";
+    e.engineType = "turbofan";
+    e.title = "Turbofan";
+    e.description = "turbofan engine";
+    e.picture = ":/turbofan.png";
+    e.helpPage = "turbofan.htm";
+    e.inputs = inputs;
+    e.results = results;
+    e.stations = stations;
+    e.report = report;
+    e.cycle = turbofanCycle;
+    e.readsSubsonicInlet = true;
+    e.readsConvergingNozzle = true;
+    e.tsStations = tsStations;
+    e.checks = checks;
+    return e;
+}();

@@ -297,20 +297,22 @@ constexpr ReportLine report[] = {
 
 } // namespace
 
-extern const Engine turbofanAbEngine = {
-    "turbofan-ab",
-    "turbofan with afterburner",
-    "Turbofan (ab)",
-    "turbofan engine with afterburner",
-    ":/turbofan_ab.png",
-    "turbofan_ab.htm",
-    inputs,
-    results,
-    stations,
-    report,
-    turbofanAbCycle,
-    true,
-    false,
-    tsStations,
-    checks,
-};
+extern constexpr Engine turbofanAbEngine = [] {
+    Engine e;
+    e.id = "turbofan-ab";
+    e.engineType = "turbofan with afterburner";
+    e.title = "Turbofan (ab)";
+    e.description = "turbofan engine with afterburner";
+    e.picture = ":/turbofan_ab.png";
+    e.helpPage = "turbofan_ab.htm";
+    e.inputs = inputs;
+    e.results = results;
+    e.stations = stations;
+    e.report = report;
+    e.cycle = turbofanAbCycle;
+    e.readsSubsonicInlet = true;
+    e.readsConvergingNozzle = false;
+    e.tsStations = tsStations;
+    e.checks = checks;
+    return e;
+}();

@@ -195,8 +195,22 @@ constexpr ReportLine report[] = {
 
 } // namespace
 
-extern const Engine turbojetEngine = {
-    "turbojet",     "turbojet", "Turbojet", "turbojet engine", ":/turbojet.png",
-    "turbojet.htm", inputs,     results,    stations,          report,
-    turbojetCycle,  true,       true,       tsStations,        checks,
-};
+extern constexpr Engine turbojetEngine = [] {
+    Engine e;
+    e.id = "turbojet";
+    e.engineType = "turbojet";
+    e.title = "Turbojet";
+    e.description = "turbojet engine";
+    e.picture = ":/turbojet.png";
+    e.helpPage = "turbojet.htm";
+    e.inputs = inputs;
+    e.results = results;
+    e.stations = stations;
+    e.report = report;
+    e.cycle = turbojetCycle;
+    e.readsSubsonicInlet = true;
+    e.readsConvergingNozzle = true;
+    e.tsStations = tsStations;
+    e.checks = checks;
+    return e;
+}();

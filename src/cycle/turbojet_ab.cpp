@@ -211,20 +211,22 @@ constexpr ReportLine report[] = {
 
 } // namespace
 
-extern const Engine turbojetAbEngine = {
-    "turbojet-ab",
-    "turbojet with afterburner",
-    "Turbojet (ab)",
-    "turbojet engine with afterburner",
-    ":/turbojet_ab.png",
-    "turbojet_ab.htm",
-    inputs,
-    results,
-    stations,
-    report,
-    turbojetAbCycle,
-    true,
-    false,
-    tsStations,
-    checks,
-};
+extern constexpr Engine turbojetAbEngine = [] {
+    Engine e;
+    e.id = "turbojet-ab";
+    e.engineType = "turbojet with afterburner";
+    e.title = "Turbojet (ab)";
+    e.description = "turbojet engine with afterburner";
+    e.picture = ":/turbojet_ab.png";
+    e.helpPage = "turbojet_ab.htm";
+    e.inputs = inputs;
+    e.results = results;
+    e.stations = stations;
+    e.report = report;
+    e.cycle = turbojetAbCycle;
+    e.readsSubsonicInlet = true;
+    e.readsConvergingNozzle = false;
+    e.tsStations = tsStations;
+    e.checks = checks;
+    return e;
+}();

@@ -233,8 +233,22 @@ constexpr ReportLine report[] = {
 
 } // namespace
 
-extern const Engine turbopropEngine = {
-    "turboprop",     "turboprop", "Turboprop", "turboprop engine", ":/turboprop.png",
-    "turboprop.htm", inputs,      results,     stations,           report,
-    turbopropCycle,  false,       true,        tsStations,         checks,
-};
+extern constexpr Engine turbopropEngine = [] {
+    Engine e;
+    e.id = "turboprop";
+    e.engineType = "turboprop";
+    e.title = "Turboprop";
+    e.description = "turboprop engine";
+    e.picture = ":/turboprop.png";
+    e.helpPage = "turboprop.htm";
+    e.inputs = inputs;
+    e.results = results;
+    e.stations = stations;
+    e.report = report;
+    e.cycle = turbopropCycle;
+    e.readsSubsonicInlet = false;
+    e.readsConvergingNozzle = true;
+    e.tsStations = tsStations;
+    e.checks = checks;
+    return e;
+}();

@@ -84,13 +84,6 @@ double fromUnits(Quantity quantity, UnitSystem units, double value) {
     return value * r.siPerUs + r.offset;
 }
 
-Quantity quantityOfSiUnit(const QString& si) {
-    for (const UnitRow& r : rows)
-        if (r.quantity != Q::none && si == QString::fromUtf8(r.si))
-            return r.quantity;
-    return Q::none;
-}
-
 QString unitText(Quantity quantity, UnitSystem units) {
     const UnitRow& r = unitRow(quantity);
     return QString::fromUtf8(units == UnitSystem::us ? r.us : r.si);

@@ -42,9 +42,6 @@ const UnitRow* unitRows(int* count);
 double toUnits(Quantity quantity, UnitSystem units, double si);
 double fromUnits(Quantity quantity, UnitSystem units, double value);
 
-// The quantity whose SI unit text is `si` ("kg/s"); none for any other text.
-Quantity quantityOfSiUnit(const QString& si);
-
 // The unit text of a quantity in the system; empty for a dimensionless one.
 QString unitText(Quantity quantity, UnitSystem units);
 

@@ -62,11 +62,9 @@ QString writeReport(const CalcState& state, const QString& engineType, Rows<Repo
         if (line.value && units == UnitSystem::si) {
             out << state.*(line.value) << line.unit;
         } else if (line.value) {
-            // The unit follows a blank: " kg/s".
-            const Quantity quantity = quantityOfSiUnit(QString::fromUtf8(line.unit).trimmed());
-            out << toUnits(quantity, units, state.*(line.value));
-            if (quantity != Quantity::none)
-                out << ' ' << unitText(quantity, units);
+            out << toUnits(line.quantity, units, state.*(line.value));
+            if (line.quantity != Quantity::none)
+                out << ' ' << unitText(line.quantity, units);
             else
                 out << line.unit;
         }
