@@ -339,7 +339,6 @@ private slots:
         }
     }
 
-
     // A field left half-typed is no number: Save design says which field and
     // writes nothing, and the inputs kept for the next start keep every other
     // field, that one left empty, rather than a design that would not open.

@@ -92,7 +92,8 @@ Check runAt(const SolveSpec& spec, const QList<double>& inputs) {
     CalcState s;
     setGasConstants(s);
     const Findings findings = runEngine(*spec.engine, s, inputs, spec.flags).findings;
-    Check c{s.*(spec.engine->results[std::size_t(spec.result)].value), {},
+    Check c{s.*(spec.engine->results[std::size_t(spec.result)].value),
+            {},
             pointStatus(findings) == PointStatus::error};
     for (const SolveConstraint& k : spec.constraints)
         c.limits << s.*(spec.engine->results[std::size_t(k.result)].value);

@@ -35,8 +35,8 @@ QString unfinishedField(const Design& design) {
             double value = 0;
             if (!texts[i].isEmpty() && !parseNumber(texts[i], value))
                 return windowTr("%1 on the tab %2 reads \"%3\" (%4)")
-                    .arg(QLatin1String(engine->inputs[std::size_t(i)].stem), windowTr(engine->title), texts[i],
-                         numberProblem(texts[i]));
+                    .arg(QLatin1String(engine->inputs[std::size_t(i)].stem),
+                         windowTr(engine->title), texts[i], numberProblem(texts[i]));
         }
     }
     return QString();
