@@ -6,18 +6,13 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 jobs="$(nproc)"
 export QT_QPA_PLATFORM=offscreen
-# A test that fails is run once more before the run counts as failed: the leak
-# checker's tracer has been seen to crash at the exit of a test that passed
-# every case (threads of Qt's own winding down), and a loaded machine can
-# starve a window test's event loop. A test that fails twice fails the run.
-retry=(--repeat until-pass:2)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPYRMOX_WERROR=ON >/dev/null
 cmake --build build -j"$jobs"
-ctest --test-dir build --output-on-failure "${retry[@]}"
+ctest --test-dir build --output-on-failure
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DPYRMOX_WERROR=ON -DPYRMOX_SANITIZE=ON >/dev/null
 cmake --build build-sanitize -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-sanitize --output-on-failure "${retry[@]}"
+  ctest --test-dir build-sanitize --output-on-failure
 cmake -S . -B build-qt6 -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPYRMOX_WERROR=ON -DPYRMOX_QT6=ON >/dev/null
 cmake --build build-qt6 -j"$jobs"
-ctest --test-dir build-qt6 --output-on-failure "${retry[@]}"
+ctest --test-dir build-qt6 --output-on-failure
