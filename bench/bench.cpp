@@ -58,12 +58,12 @@ int main(int argc, char* argv[]) {
             runs.push_back(clock.nsecsElapsed() / 1e3);
         }
         CalcState s = window.state;
-        DirectProperties direct(s);
+        DirectProperties direct;
         constexpr int batch = 100;
         for (int i = 0; i < repetitions; ++i) {
             clock.start();
             for (int j = 0; j < batch; ++j)
-                engine.cycle(s, direct, EngineFlags{});
+                runCycle(engine, s, direct, EngineFlags{});
             cycles.push_back(clock.nsecsElapsed() / 1e3 / batch);
         }
         std::printf("%-26s %11.1f us %13.2f us\n", engine.engineType, median(runs), median(cycles));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cycle/propertyrequests.h"
+
 // The calculation state: every named value of the last Run, the fixed gas
 // constants and the calculators' latest replies. SI units throughout;
 // enthalpies and the heating value in kJ/kg. A Run overwrites what it computes
@@ -8,7 +10,7 @@ struct CalcState {
     // Ambient and flight
     double Tn = 0, pn = 0, an = 0; // K, Pa, m/s
     double lambdap = 0;            // velocity coefficient of the flight speed
-    // Latest replies of the gas-dynamic functions and enthalpies
+    // The main window's calculators' latest replies
     double gdPi = 0, gdTau = 0, gdQ = 0;
     double hAir = 0; // kJ/kg
     double hGas = 0; // kJ per kg of fuel
@@ -58,17 +60,4 @@ struct CalcState {
     double Neud = 0; // kW s/kg
     double Ceud = 0; // kg/(kW h)
     double Ne = 0;   // kW
-};
-
-// The calculators' answers land in the state; an engine cycle asks through
-// this interface and reads the answer right after the call returns.
-class PropertyRequests {
-public:
-    virtual void atmosphere(double H) = 0;                    // -> Tn, pn, an
-    virtual void inletRecovery(double Mp, bool subsonic) = 0; // -> sigmavh
-    virtual void enthalpies(double T) = 0;                    // -> hAir, hGas
-    virtual void gasDynamics(double lambda, double k) = 0;    // -> gdPi, gdTau, gdQ
-
-protected:
-    ~PropertyRequests() = default;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cycle/calcstate.h"
+#include "cycle/gasmodel.h"
 #include "cycle/quantity.h"
 
 #include <QString>
@@ -81,7 +82,7 @@ struct TsStation {
     // The gas of the process leading to the station, and so its constants:
     // air (kAir, RAir), combustion gas (kGas, RGas), the afterburner's and the
     // mixer's gas (kAb or kMix, with RGas).
-    enum class Gas { air, combustion, afterburner, mixer };
+    using Gas = GasKind;
     enum class Stream { core, bypass };
     // Compressions and expansions have an isentropic companion; heating
     // (combustion), losses (ducts, nozzles) and mixing do not.
@@ -118,7 +119,9 @@ struct EngineFlags {
     bool convergingNozzle = true; // nozzle: converging, else converging-diverging
 };
 
-using CycleFunction = void (*)(CalcState&, PropertyRequests&, EngineFlags);
+// An engine's cycle: its elements in flow order, their properties from the
+// gas model, their results kept in the state under the engine's names.
+using CycleFunction = void (*)(CalcState&, GasModel&, EngineFlags);
 
 // One physical check of a station or component after the cycle; an engine
 // lists its checks in flow order (cycle/findings.h runs them).

@@ -1,6 +1,7 @@
 #include "cycle/run.h"
 
 #include "cycle/inputs.h"
+#include "cycle/textbookgas.h"
 #include "physics/properties.h"
 
 void setGasConstants(CalcState& s) {
@@ -16,32 +17,35 @@ void setGasConstants(CalcState& s) {
     s.Hu = 42900.0;  // kJ/kg
 }
 
-void DirectProperties::atmosphere(double H) {
+PropertyRequests::Atmosphere DirectProperties::atmosphere(double H) {
     const properties::Atmosphere air = properties::standardAtmosphere(H);
-    s.Tn = air.T;
-    s.pn = air.p;
-    s.an = air.a;
+    return {air.T, air.p, air.a};
 }
 
-void DirectProperties::inletRecovery(double Mp, bool subsonic) {
-    s.sigmavh = properties::inletRecovery(Mp, subsonic);
+double DirectProperties::inletRecovery(double Mp, bool subsonic) {
+    return properties::inletRecovery(Mp, subsonic);
 }
 
-void DirectProperties::enthalpies(double T) {
-    properties::enthalpies(T, s.hAir, s.hGas);
+PropertyRequests::Enthalpies DirectProperties::enthalpies(double T) {
+    Enthalpies h{};
+    properties::enthalpies(T, h.air, h.gas);
+    return h;
 }
 
-void DirectProperties::gasDynamics(double lambda, double k) {
-    s.gdPi = properties::pi(lambda, k);
-    s.gdTau = properties::tau(lambda, k);
-    s.gdQ = properties::q(lambda, k);
+PropertyRequests::GasDynamics DirectProperties::gasDynamics(double lambda, double k) {
+    return {properties::pi(lambda, k), properties::tau(lambda, k), properties::q(lambda, k)};
+}
+
+void runCycle(const Engine& engine, CalcState& s, PropertyRequests& requests, EngineFlags flags) {
+    TextbookGas gas(s, requests);
+    engine.cycle(s, gas, flags);
 }
 
 RunOutcome runEngine(const Engine& engine, CalcState& s, const QList<double>& inputs,
                      EngineFlags flags, PropertyRequests& requests) {
     for (std::size_t i = 0; i < engine.inputs.size(); ++i)
         s.*(engine.inputs[i].value) = inputs.value(int(i));
-    engine.cycle(s, requests, flags);
+    runCycle(engine, s, requests, flags);
     RunOutcome outcome;
     outcome.messages = rangeMessages(engine, inputs);
     outcome.findings = physicalFindings(engine, s, flags);
@@ -50,6 +54,6 @@ RunOutcome runEngine(const Engine& engine, CalcState& s, const QList<double>& in
 
 RunOutcome runEngine(const Engine& engine, CalcState& s, const QList<double>& inputs,
                      EngineFlags flags) {
-    DirectProperties direct(s);
+    DirectProperties direct;
     return runEngine(engine, s, inputs, flags, direct);
 }

@@ -13,20 +13,18 @@
 // The fixed gas constants, stored in this order by every calculation context.
 void setGasConstants(CalcState& s);
 
-// The request interface answered at once by the property formulas; each
-// answer lands in the state as the window's receiving slots would store it.
+// The request interface answered at once by the property formulas.
 class DirectProperties : public PropertyRequests {
 public:
-    explicit DirectProperties(CalcState& state)
-        : s(state) {}
-    void atmosphere(double H) override;
-    void inletRecovery(double Mp, bool subsonic) override;
-    void enthalpies(double T) override;
-    void gasDynamics(double lambda, double k) override;
-
-private:
-    CalcState& s;
+    Atmosphere atmosphere(double H) override;
+    double inletRecovery(double Mp, bool subsonic) override;
+    Enthalpies enthalpies(double T) override;
+    GasDynamics gasDynamics(double lambda, double k) override;
 };
+
+// The engine's cycle alone, with the textbook gas model over the state's
+// constants and the properties asked through `requests`.
+void runCycle(const Engine& engine, CalcState& s, PropertyRequests& requests, EngineFlags flags);
 
 // What a Run says besides its results.
 struct RunOutcome {

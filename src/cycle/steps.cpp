@@ -4,156 +4,114 @@
 
 namespace cycle {
 
-namespace {
-
-double root(double x, Root form) {
-    return form == Root::sqrt ? std::sqrt(x) : std::pow(x, 0.5);
+void keep(CalcState& s, const FreeStream& air) {
+    s.Tn = air.T;
+    s.pn = air.p;
+    s.an = air.a;
+    s.Vp = air.V;
+    s.lambdap = air.lambda;
 }
 
-} // namespace
-
-double flightLambda(const CalcState& s, Root form) {
-    return root((s.kAir + 1) * s.Mp * s.Mp * 0.5 / ((s.kAir - 1) * s.Mp * s.Mp * 0.5 + 1), form);
+void keep(CalcState& s, const Inlet& inlet, const Flow& exit) {
+    s.sigmavh = inlet.recovery;
+    s.pv = exit.Pt;
+    s.Tv = exit.Tt;
 }
 
-void compressor(CalcState& s, double pin, double Tin) {
-    s.pk = pin * s.pik;
-    s.Tk = Tin * ((std::pow(s.pik, (s.kAir - 1) / s.kAir) - 1) / s.kpdk + 1);
+void keep(CalcState& s, const CombustionChamber& chamber, const Flow& exit) {
+    s.pg = exit.Pt;
+    s.gT = chamber.balance.fuelAir;
+    s.hAirTg = chamber.balance.hAirOut;
+    s.hAirTk = chamber.balance.hAirIn;
+    s.hGasTg = chamber.balance.hGasOut;
+    s.hGasTStd = chamber.balance.hGasStd;
 }
 
-void combustionChamber(CalcState& s, PropertyRequests& r) {
-    s.pg = s.pk * s.sigmaks;
-    r.enthalpies(s.Tg);
-    s.hAirTg = s.hAir;
-    r.enthalpies(s.Tk);
-    s.hAirTk = s.hAir;
-    r.enthalpies(s.Tg);
-    s.hGasTg = s.hGas;
-    r.enthalpies(s.TStd);
-    s.hGasTStd = s.hGas;
-    s.gT = (s.hAirTg - s.hAirTk) / (s.Hu * s.etaks - s.hGasTg + s.hGasTStd);
+void keep(CalcState& s, const Afterburner& burner, const Flow& exit, StateValue hAirIn,
+          StateValue hGasIn) {
+    s.pf = exit.Pt;
+    s.gTf = burner.balance.fuelAir;
+    s.hAirTf = burner.balance.hAirOut;
+    s.*hAirIn = burner.balance.hAirIn;
+    s.hGasTf = burner.balance.hGasOut;
+    s.*hGasIn = burner.balance.hGasIn;
+    s.hGasTStd = burner.balance.hGasStd;
 }
 
-double singleShaftTurbineRatio(const CalcState& s) {
-    const double A =
-        (s.kGas - 1) * s.kAir * s.RAir * s.Tv / (s.kGas * (s.kAir - 1) * s.RGas * s.Tg);
-    const double B = 1 / ((1 + s.gT) * (1 - s.deltaotb));
-    const double X =
-        (std::pow(s.pik, (s.kAir - 1) / s.kAir) - 1) / (s.kpdk * s.kpdt * s.kpdm) * A * B;
-    return std::pow(1 - X, -s.kGas / (s.kGas - 1));
-}
-
-double turbineExitTemperature(double Tin, double kpd, double pi, double k) {
-    return Tin * (1 - kpd * (1 - 1 / std::pow(pi, (k - 1) / k)));
-}
-
-bool choked(double pis, bool convergingNozzle) {
-    return pis > criticalPressureRatio && convergingNozzle;
-}
-
-double expandedLambda(double pisInv, double k, Root form) {
-    return root((k + 1) / (k - 1), form) * root(1 - std::pow(pisInv, (k - 1) / k), form);
-}
-
-NozzleExit convergingNozzle(const CalcState& s, PropertyRequests& r, double p0, double k, double fi,
-                            bool converging, Root form) {
-    NozzleExit n{};
-    n.pis = p0 / s.pn;
-    n.pisInv = s.pn / p0;
-    if (choked(n.pis, converging)) {
-        n.lambdasId = 1;
-        n.psStat = chokedStaticRatio * p0;
-    } else {
-        n.lambdasId = expandedLambda(n.pisInv, k, form);
-        n.psStat = s.pn;
-    }
-    n.lambdas = n.lambdasId * fi;
-    r.gasDynamics(n.lambdas, k);
-    n.ps = n.psStat / s.gdPi;
-    return n;
-}
-
-void storeNozzle(CalcState& s, const NozzleExit& n) {
+void keep(CalcState& s, const Nozzle& n) {
     s.pis = n.pis;
     s.pisInv = n.pisInv;
     s.lambdasId = n.lambdasId;
     s.lambdas = n.lambdas;
     s.psStat = n.psStat;
     s.ps = n.ps;
+    s.Cs = n.Cs;
 }
 
-NozzleExit expandingNozzle(const CalcState& s, PropertyRequests& r, double p0, double k,
-                           double kIdeal, double fi, Root form) {
-    NozzleExit n{};
-    n.pis = p0 / s.pn;
-    n.pisInv = s.pn / p0;
-    n.lambdasId = expandedLambda(n.pisInv, k, form);
-    n.psStat = s.pn;
-    n.lambdas = n.lambdasId * fi;
-    r.gasDynamics(n.lambdas, k);
-    const double piActual = s.gdPi;
-    r.gasDynamics(n.lambdasId, kIdeal);
-    const double piIdeal = s.gdPi;
-    n.ps = p0 * piIdeal / piActual;
-    return n;
+void keep(CalcState& s, const Performance& p) {
+    s.Pud = p.Pud;
+    s.Cud = p.Cud;
+    s.P = p.P;
+    s.Le = p.Le;
+    s.kpde = p.kpde;
+    s.kpdp = p.kpdp;
+    s.kpdo = p.kpdo;
+    if (p.idealCycleEfficiency)
+        s.kpdter = p.kpdter;
 }
 
-void afterburner(CalcState& s, PropertyRequests& r, double Tin, StateValue hAirIn,
-                 StateValue hGasIn, double coreShare) {
-    r.enthalpies(s.Tf);
-    s.hAirTf = s.hAir;
-    r.enthalpies(Tin);
-    s.*hAirIn = s.hAir;
-    r.enthalpies(s.Tf);
-    s.hGasTf = s.hGas;
-    r.enthalpies(Tin);
-    s.*hGasIn = s.hGas;
-    r.enthalpies(s.TStd);
-    s.hGasTStd = s.hGas;
-    s.gTf = ((s.hAirTf - s.*hAirIn) + s.gT * (s.hGasTf - s.*hGasIn) / coreShare) /
-            (s.Hu * s.etaf - s.hGasTf + s.hGasTStd);
+Flow flowAt(double Pt, double Tt, Composition gas) {
+    Flow f;
+    f.Pt = Pt;
+    f.Tt = Tt;
+    f.gas = gas;
+    return f;
 }
 
-void fanInlet(CalcState& s, PropertyRequests& r, bool subsonicInlet) {
-    r.atmosphere(s.H);
-    r.inletRecovery(s.Mp, subsonicInlet);
-
-    s.Vp = s.an * s.Mp;
-    s.lambdap = flightLambda(s, Root::power);
-    r.gasDynamics(s.lambdap, s.kAir);
-    s.pv = s.pn * s.sigmavh / s.gdPi;
-    s.Tv = s.Tn / s.gdTau;
-
+void fanInlet(CalcState& s, GasModel& gas, bool subsonicInlet) {
+    const FreeStream air = FlightCondition{s.H, s.Mp, Root::power}.run(gas);
+    keep(s, air);
+    Inlet inlet;
+    inlet.subsonic = subsonicInlet;
+    const Flow entry = inlet.run(air, gas);
+    keep(s, inlet, entry);
     // The fan compresses all the air; the core compressor only the core stream.
-    s.pvn = s.pv * s.piv;
-    s.Tvn = s.Tv * (1 + (std::pow(s.piv, (s.kAir - 1) / s.kAir) - 1) / s.kpdv);
+    const Flow fan = Compressor{s.piv, s.kpdv}.run(entry, gas);
+    s.pvn = fan.Pt;
+    s.Tvn = fan.Tt;
 }
 
-// Each turbine's work ratio: the work its compressor takes over the enthalpy
-// of the gas entering it, per kilogram of core air.
-void compressorTurbine(CalcState& s) {
-    const double Xc = s.cpAir * (s.Tk - s.Tvn) /
-                      (s.cpGas * s.Tg * s.kpdtk * (1 + s.gT) * (1 - s.deltaotb) * s.kpdmtk);
-    s.pitk = std::pow(1 - Xc, -s.kGas / (s.kGas - 1));
-    s.ptk = s.pg / s.pitk;
-    s.Ttk = s.Tg * (1 - Xc * s.kpdtk);
+void compressorShaft(CalcState& s, GasModel& gas) {
+    const Flow fan = flowAt(s.pvn, s.Tvn);
+    const Flow compressed = Compressor{s.pik, s.kpdk}.run(fan, gas);
+    s.pk = compressed.Pt;
+    s.Tk = compressed.Tt;
+    CombustionChamber chamber{s.Tg, s.etaks, s.sigmaks};
+    const Flow burnt = chamber.run(compressed, gas);
+    keep(s, chamber, burnt);
+    s.alfa = chamber.excessAir(gas);
+    // The fan turbine behind takes the same gas: the cooling air rejoins
+    // behind it.
+    Turbine turbine{s.kpdtk, s.kpdmtk, s.deltaotb, false};
+    const Flow exit = turbine.drive(burnt, 1, fan, compressed, gas);
+    s.pitk = turbine.pressureRatio;
+    s.ptk = exit.Pt;
+    s.Ttk = exit.Tt;
 }
 
-void fanTurbine(CalcState& s) {
-    const double Xf = (1 + s.m) * s.cpAir * (s.Tvn - s.Tv) /
-                      (s.cpGas * s.Ttk * s.kpdtv * (1 + s.gT) * (1 - s.deltaotb) * s.kpdmtv);
-    s.pitv = std::pow(1 - Xf, -s.kGas / (s.kGas - 1));
-    s.ptv = s.ptk / s.pitv;
-    s.Ttv = s.Ttk * (1 - Xf * s.kpdtv);
+void fanShaft(CalcState& s, GasModel& gas) {
+    const Flow entry = flowAt(s.ptk, s.Ttk, Composition{GasKind::combustion, s.gT, 0});
+    Turbine turbine{s.kpdtv, s.kpdmtv, s.deltaotb};
+    const Flow exit = turbine.drive(entry, 1 + s.m, flowAt(s.pv, s.Tv), flowAt(s.pvn, s.Tvn), gas);
+    s.pitv = turbine.pressureRatio;
+    s.ptv = exit.Pt;
+    s.Ttv = exit.Tt;
 }
 
-void twoShaftCore(CalcState& s, PropertyRequests& r, bool subsonicInlet) {
-    fanInlet(s, r, subsonicInlet);
-    compressor(s, s.pvn, s.Tvn);
-    combustionChamber(s, r);
-    s.alfa = 1 / (s.L0 * s.gT);
-    compressorTurbine(s);
-    fanTurbine(s);
+void twoShaftCore(CalcState& s, GasModel& gas, bool subsonicInlet) {
+    fanInlet(s, gas, subsonicInlet);
+    compressorShaft(s, gas);
+    fanShaft(s, gas);
 }
 
 double turbofanEquivalentRatio(const CalcState& s) {

@@ -1,92 +1,62 @@
 #pragma once
 
 #include "cycle/calcstate.h"
+#include "cycle/elements/afterburner.h"
+#include "cycle/elements/combustionchamber.h"
+#include "cycle/elements/compressor.h"
+#include "cycle/elements/duct.h"
+#include "cycle/elements/flightcondition.h"
+#include "cycle/elements/freeturbine.h"
+#include "cycle/elements/inlet.h"
+#include "cycle/elements/mixer.h"
+#include "cycle/elements/nozzle.h"
+#include "cycle/elements/performance.h"
+#include "cycle/elements/splitter.h"
+#include "cycle/elements/turbine.h"
 #include "cycle/engine.h"
+#include "cycle/gasmodel.h"
 
-// Cycle steps that several engines share. Each reads and writes the named
-// values of the state and asks for properties through the request interface.
+// What the engines' compositions share: the elements' results kept under the
+// state's names that the window, report and command line read, and the
+// two-shaft gas generator of both turbofans in parts, for the off-design
+// matching, which solves each shaft on its own.
 namespace cycle {
 
-// Critical pressure ratio of a converging nozzle and the static-to-total
-// pressure ratio in its choked exit.
-inline constexpr double criticalPressureRatio = 1.85;
-inline constexpr double chokedStaticRatio = 0.54;
+// The free stream: Tn, pn, an, Vp and lambdap.
+void keep(CalcState& s, const FreeStream& air);
 
-// How an engine writes its square roots. They differ only where the argument
-// is -inf (a nozzle total pressure of 0): sqrt gives NaN, a power of 0.5 +inf.
-enum class Root { power, sqrt };
+// The inlet's exit: sigmavh, pv and Tv.
+void keep(CalcState& s, const Inlet& inlet, const Flow& exit);
 
-// Velocity coefficient of the flight speed, from the Mach number.
-double flightLambda(const CalcState& s, Root root);
+// The main chamber: pg, gT and its enthalpies.
+void keep(CalcState& s, const CombustionChamber& chamber, const Flow& exit);
 
-// Compressor from the inlet state (pin, Tin): pk, Tk.
-void compressor(CalcState& s, double pin, double Tin);
+// The afterburner: pf, gTf and its enthalpies (the entry's under the names
+// the engine gives them).
+void keep(CalcState& s, const Afterburner& burner, const Flow& exit, StateValue hAirIn,
+          StateValue hGasIn);
 
-// Combustion chamber: pg and the fuel-air ratio gT from the heat balance,
-// with the four enthalpy requests at Tg, Tk, Tg and TStd.
-void combustionChamber(CalcState& s, PropertyRequests& r);
+// The single nozzle: pis, pisInv, lambdasId, lambdas, psStat, ps and Cs (the
+// engines that show the surplus pressure keep deltaps themselves).
+void keep(CalcState& s, const Nozzle& nozzle);
 
-// Pressure ratio of a turbine that drives the compressor on one shaft, the
-// cooling air taken out of its flow.
-double singleShaftTurbineRatio(const CalcState& s);
+// Thrust and efficiencies: Pud, Cud, P, Le, kpde, kpdp, kpdo (and kpdter when
+// computed).
+void keep(CalcState& s, const Performance& performance);
 
-// Total temperature behind a turbine of efficiency kpd and pressure ratio pi.
-double turbineExitTemperature(double Tin, double kpd, double pi, double k);
+// The flow of the state's station (pressure, temperature) of a gas.
+Flow flowAt(double Pt, double Tt, Composition gas = {});
 
-// A converging nozzle chokes once its pressure ratio is supercritical; a NaN
-// ratio is not.
-bool choked(double pis, bool convergingNozzle);
-
-// Isentropic exit velocity coefficient of a nozzle fully expanded to pisInv.
-double expandedLambda(double pisInv, double k, Root root);
-
-// The exit of a nozzle fed with total pressure p0; the caller stores what its
-// engine keeps. The last gas-dynamic request is that of the exit's lambdas.
-struct NozzleExit {
-    double pis;       // total over ambient pressure
-    double pisInv;    // its inverse
-    double lambdasId; // velocity coefficient of the ideal expansion
-    double lambdas;   // the actual one, with the velocity coefficient fi
-    double psStat;    // static pressure in the exit, Pa
-    double ps;        // total pressure in the exit, Pa
-};
-
-// A converging nozzle, choked when its pressure ratio is supercritical, or
-// (not converging) one that expands fully to ambient pressure; gas of k.
-NozzleExit convergingNozzle(const CalcState& s, PropertyRequests& r, double p0, double k, double fi,
-                            bool converging, Root root);
-
-// Stores an exit as the state's single nozzle: pis, pisInv, lambdasId,
-// lambdas, psStat and ps.
-void storeNozzle(CalcState& s, const NozzleExit& n);
-
-// A converging-diverging nozzle that always expands fully to ambient
-// pressure. Its exit total pressure is what the velocity loss leaves: the
-// ideal expansion's pi taken with kIdeal.
-NozzleExit expandingNozzle(const CalcState& s, PropertyRequests& r, double p0, double k,
-                           double kIdeal, double fi, Root root);
-
-// Afterburner heat balance from the entry temperature Tin to Tf: gTf, fuel
-// per kilogram of the air entering, with the enthalpy requests at Tf, Tin,
-// Tf, Tin and TStd. The core gas carries the chamber's fuel gT per kilogram
-// of core air; coreShare is the air entering per kilogram of core air. The
-// engine names its own values of the entry enthalpies.
-void afterburner(CalcState& s, PropertyRequests& r, double Tin, StateValue hAirIn,
-                 StateValue hGasIn, double coreShare);
-
-// The gas generator of both turbofans, from the ambient state to the exit of
-// the fan turbine: inlet, fan, core compressor, combustion chamber, the
-// compressor turbine and the fan turbine. In parts below, for the off-design
-// matching, which solves each shaft on its own.
-void twoShaftCore(CalcState& s, PropertyRequests& r, bool subsonicInlet);
-
-// Ambient, flight and inlet exit (pv, Tv), then the fan exit (pvn, Tvn).
-void fanInlet(CalcState& s, PropertyRequests& r, bool subsonicInlet);
-
-// Pressure ratio and exit state of the compressor turbine (pitk, ptk, Ttk)
-// and of the fan turbine (pitv, ptv, Ttv), from their shafts' work balances.
-void compressorTurbine(CalcState& s);
-void fanTurbine(CalcState& s);
+// The two-shaft gas generator: ambient, flight and inlet (pv, Tv), then the
+// fan (pvn, Tvn).
+void fanInlet(CalcState& s, GasModel& gas, bool subsonicInlet);
+// Core compressor, chamber and compressor turbine (pitk, ptk, Ttk).
+void compressorShaft(CalcState& s, GasModel& gas);
+// The fan turbine, from the fan's work on the core and bypass air (pitv, ptv,
+// Ttv).
+void fanShaft(CalcState& s, GasModel& gas);
+// All of it.
+void twoShaftCore(CalcState& s, GasModel& gas, bool subsonicInlet);
 
 // Equivalent pressure ratio of the fan and core compressor together, for the
 // engine-mass estimate of the turbofans.

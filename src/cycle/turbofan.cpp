@@ -94,9 +94,7 @@ constexpr Station stations[] = {
     {"fan-turb", &S::ptv, &S::Ttv}, {"noz", &S::ps1, &S::Ttv},
 };
 
-// One nozzle of the turbofan, from its entry total state (p0, T0) with the
-// gas constants k, R and the velocity coefficient fi; each nozzle keeps its own
-// named values in the state.
+// Each nozzle of the turbofan keeps its own named values in the state.
 struct NozzleValues {
     double S::*pis, S::*pisInv, S::*lambdasId, S::*lambdas, S::*psStat, S::*ps, S::*deltaps, S::*Cs,
         S::*Cseff;
@@ -109,22 +107,16 @@ constexpr NozzleValues externalNozzle = {&S::pis2,     &S::pisInv2, &S::lambdasI
                                          &S::lambdas2, &S::psStat2, &S::ps2,
                                          &S::deltaps2, &S::Cs2,     &S::Cs2eff};
 
-void nozzle(CalcState& s, PropertyRequests& r, const NozzleValues& n, double p0, double T0,
-            double k, double R, double fi, bool convergingNozzle) {
-    using std::pow;
-    const cycle::NozzleExit exit =
-        cycle::convergingNozzle(s, r, p0, k, fi, convergingNozzle, cycle::Root::power);
-    s.*n.pis = exit.pis;
-    s.*n.pisInv = exit.pisInv;
-    s.*n.lambdasId = exit.lambdasId;
-    s.*n.lambdas = exit.lambdas;
-    s.*n.psStat = exit.psStat;
-    s.*n.ps = exit.ps;
-    s.*n.deltaps = s.*n.psStat - s.pn;
-    s.*n.Cs = s.*n.lambdas * pow(2 * k / (k + 1) * R * T0, 0.5);
-    // The surplus pressure acts on the exit area per kg/s of the stream.
-    const double massFlowCoefficient = pow(k / R * pow(2 / (k + 1), (k + 1) / (k - 1)), 0.5);
-    s.*n.Cseff = s.*n.Cs + s.*n.deltaps * pow(T0, 0.5) / (massFlowCoefficient * s.gdQ * s.*n.ps);
+void keep(CalcState& s, const NozzleValues& n, const cycle::Nozzle& nozzle) {
+    s.*n.pis = nozzle.pis;
+    s.*n.pisInv = nozzle.pisInv;
+    s.*n.lambdasId = nozzle.lambdasId;
+    s.*n.lambdas = nozzle.lambdas;
+    s.*n.psStat = nozzle.psStat;
+    s.*n.ps = nozzle.ps;
+    s.*n.deltaps = nozzle.deltaps;
+    s.*n.Cs = nozzle.Cs;
+    s.*n.Cseff = nozzle.thrustVelocity;
 }
 
 using Gas = TsStation::Gas;
@@ -146,31 +138,44 @@ constexpr TsStation tsStations[] = {
     {"noz", &S::ps1, &S::Ttv, Stream::core, Gas::combustion, Process::loss},
 };
 
-void turbofanCycle(CalcState& s, PropertyRequests& r, EngineFlags f) {
-    using std::pow;
-    cycle::twoShaftCore(s, r, f.subsonicInlet);
+// The two-shaft gas generator, then each stream to its own nozzle.
+void turbofanCycle(CalcState& s, GasModel& gas, EngineFlags f) {
+    using namespace cycle;
+    twoShaftCore(s, gas, f.subsonicInlet);
 
-    // Core stream: combustion gas from the fan turbine.
-    nozzle(s, r, internalNozzle, s.ptv, s.Ttv, s.kGas, s.RGas, s.fis1, f.convergingNozzle);
-    s.Pud1 = (1 + s.gT * (1 - s.deltaotb)) * s.Cs1eff - s.Vp; // per kg of core air
+    // Core stream: combustion gas from the fan turbine, the cooling air
+    // rejoined.
+    const Flow core =
+        flowAt(s.ptv, s.Ttv, Composition{GasKind::combustion, s.gT * (1 - s.deltaotb), 0});
+    Nozzle coreNozzle;
+    coreNozzle.converging = f.convergingNozzle;
+    coreNozzle.velocityCoefficient = s.fis1;
+    coreNozzle.run(core, s.pn, gas);
+    keep(s, internalNozzle, coreNozzle);
+    const double coreGas = 1 + core.gas.fuelAir; // per kg of core air
+    s.Pud1 = coreGas * s.Cs1eff - s.Vp;
 
     // Bypass stream: air from the fan through the bypass duct.
-    s.p2 = s.pvn * s.sigma2;
-    nozzle(s, r, externalNozzle, s.p2, s.Tvn, s.kAir, s.RAir, s.fis2, f.convergingNozzle);
+    const Flow bypass = Duct{s.sigma2}.run(Splitter{s.m}.bypass(flowAt(s.pvn, s.Tvn)));
+    s.p2 = bypass.Pt;
+    Nozzle bypassNozzle;
+    bypassNozzle.converging = f.convergingNozzle;
+    bypassNozzle.velocityCoefficient = s.fis2;
+    bypassNozzle.run(bypass, s.pn, gas);
+    keep(s, externalNozzle, bypassNozzle);
     s.Pud2 = s.Cs2eff - s.Vp; // per kg of bypass air
 
-    // Per kilogram of total air; the work per kilogram of core air.
-    s.Pud = (s.Pud1 + s.m * s.Pud2) / (1 + s.m);
-    s.P = s.Pud * s.Gv;
-    s.Cud = 3600 * s.gT * (1 - s.deltaotb) / ((1 + s.m) * s.Pud);
-    s.Le = 0.5 * ((1 + s.gT * (1 - s.deltaotb)) * (s.Cs1eff * s.Cs1eff) +
-                  s.m * (s.Cs2eff * s.Cs2eff) - (1 + s.m) * (s.Vp * s.Vp));
-    s.kpdp = (1 + s.m) * s.Pud * s.Vp / s.Le;
-    s.kpde = s.Le / (s.gT * (1 - s.deltaotb) * s.Hu * 1000);
-    s.kpdo = s.kpdp * s.kpde;
+    // Per kilogram of total air.
+    Performance performance;
+    performance.flightVelocity = s.Vp;
+    performance.airFlow = s.Gv;
+    performance.heatingValue = gas.heatingValue();
+    performance.run({{coreGas, 1, s.Cs1eff, s.Cs1eff}, {s.m, s.m, s.Cs2eff, s.Cs2eff}},
+                    core.gas.fuelAir);
+    keep(s, performance);
 
-    if (cycle::staticSeaLevel(s)) {
-        s.pikEq = cycle::turbofanEquivalentRatio(s);
+    if (staticSeaLevel(s)) {
+        s.pikEq = turbofanEquivalentRatio(s);
         s.Meng = (0.386 * s.pikEq + 6.49) / s.m * s.Gv; // kg
         s.Mud = s.Meng / s.P;
     } else {

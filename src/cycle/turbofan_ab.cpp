@@ -119,49 +119,53 @@ constexpr TsStation tsStations[] = {
     {"noz", &S::ps, &S::Tf, Stream::core, Gas::afterburner, Process::loss},
 };
 
-void turbofanAbCycle(CalcState& s, PropertyRequests& r, EngineFlags f) {
-    using std::pow;
-    cycle::twoShaftCore(s, r, f.subsonicInlet);
+// The two-shaft gas generator, the mixer of the core gas and the bypass air,
+// the afterburner, a converging-diverging nozzle and the thrust.
+void turbofanAbCycle(CalcState& s, GasModel& gas, EngineFlags f) {
+    using namespace cycle;
+    twoShaftCore(s, gas, f.subsonicInlet);
 
     // Mixer entry: the core stream at the velocity coefficient given, the
-    // bypass stream at the core stream's static pressure.
-    s.T1 = s.Ttv;
-    s.p1 = s.ptv;
-    r.gasDynamics(s.lambda1, s.kGas);
-    const double pi1 = s.gdPi, q1 = s.gdQ;
-    s.T2 = s.Tvn;
-    s.p2 = s.pvn * s.sigma2;
-    s.lambda2 = cycle::expandedLambda(s.p1 * pi1 / s.p2, s.kAir, cycle::Root::power);
-
-    s.Tsm = (s.m * s.T2 / s.T1 + 1) * s.T1 / (1 + s.m);
-    r.gasDynamics(s.lambda2, s.kAir);
-    const double q2 = s.gdQ;
-    // Flow-density ratio of the bypass to the core stream; 0.0404 and 0.0396
-    // are the mass-flow coefficients of air and of combustion gas.
-    const double D = (0.0404 * q2 * s.p2 * pow(s.T1, 0.5)) / (0.0396 * q1 * s.p1 * pow(s.T2, 0.5));
-    s.psm = (s.p1 * D + s.p2) / (1 + D);
-    s.kMix = (s.kAir * s.m + s.kGas) / (1 + s.m);
+    // bypass stream through its duct at the core stream's static pressure.
+    Flow core = flowAt(s.ptv, s.Ttv, Composition{GasKind::combustion, s.gT * (1 - s.deltaotb), 0});
+    const Flow bypass = Duct{s.sigma2}.run(Splitter{s.m}.bypass(flowAt(s.pvn, s.Tvn)));
+    s.T1 = core.Tt;
+    s.p1 = core.Pt;
+    s.T2 = bypass.Tt;
+    s.p2 = bypass.Pt;
+    Mixer mixer{s.lambda1};
+    const Flow mixed = mixer.run(core, bypass, gas);
+    s.lambda2 = mixer.bypassLambda;
+    s.Tsm = mixed.Tt;
+    s.psm = mixed.Pt;
+    s.kMix = gas.k(mixed.gas, mixed.Tt);
 
     // Afterburner: fuel per kilogram of total air; the core gas carries gT.
-    s.pf = s.psm * s.sigmaf;
-    cycle::afterburner(s, r, s.Tsm, &S::hAirTsm, &S::hGasTsm, 1 + s.m);
+    Afterburner afterburner{s.Tf, s.etaf, s.sigmaf};
+    const Flow heated = afterburner.run(mixed, s.gT, gas);
+    keep(s, afterburner, heated, &S::hAirTsm, &S::hGasTsm);
 
-    // Fully expanding nozzle.
-    cycle::storeNozzle(
-        s, cycle::expandingNozzle(s, r, s.pf, s.kAb, s.kMix, s.fis, cycle::Root::power));
-    s.Cs = s.lambdas * pow(2 * s.kAb / (s.kAb + 1) * s.RGas * s.Tf, 0.5);
+    // Fully expanding nozzle; the ideal expansion's exit pressure is taken
+    // with the mixture's ratio of specific heats.
+    Nozzle nozzle;
+    nozzle.converging = false;
+    nozzle.exitPressureFromIdeal = true;
+    nozzle.velocityCoefficient = s.fis;
+    nozzle.idealK = s.kMix;
+    nozzle.run(heated, s.pn, gas);
+    keep(s, nozzle);
 
-    const double gSum = s.gT * (1 - s.deltaotb) / (1 + s.m) + s.gTf; // fuel per kg of total air
-    s.Pud = (1 + gSum) * s.Cs - s.Vp;
-    s.P = s.Gv * s.Pud;
-    s.Cud = 3600 * gSum / s.Pud;
-    s.Le = 0.5 * ((1 + gSum) * (s.Cs * s.Cs) - s.Vp * s.Vp);
-    s.kpdp = s.Vp * s.Pud / s.Le;
-    s.kpde = s.Le / (gSum * s.Hu * 1000);
-    s.kpdo = s.kpdp * s.kpde;
+    // Per kilogram of total air.
+    Performance performance;
+    performance.flightVelocity = s.Vp;
+    performance.airFlow = s.Gv;
+    performance.heatingValue = gas.heatingValue();
+    const double gSum = heated.gas.fuelAir;
+    performance.run({{1 + gSum, 1, nozzle.thrustVelocity, nozzle.Cs}}, gSum);
+    keep(s, performance);
 
-    if (cycle::staticSeaLevel(s)) {
-        s.pikEq = cycle::turbofanEquivalentRatio(s);
+    if (staticSeaLevel(s)) {
+        s.pikEq = turbofanEquivalentRatio(s);
         s.Meng = (0.386 * s.pikEq + 6.49) * 1.414 * 0.75 / s.m * s.Gv; // kg
         s.Mud = s.Meng / s.P;
     } else {
@@ -169,12 +173,6 @@ void turbofanAbCycle(CalcState& s, PropertyRequests& r, EngineFlags f) {
     }
 }
 
-// The bypass stream enters the mixer at the core stream's static pressure at
-// lambda1. Its total pressure must be above that static pressure, and not so
-// far above that it would enter supersonic: otherwise the streams cannot be
-// matched. More fan pressure ratio, bypass recovery, lambda1 or bypass ratio
-// (more work taken from the core), or a cooler core (more expansion), raise
-// lambda2.
 void mixerCheck(CheckContext& c) {
     const CalcState& s = c.s;
     const double coreStatic = s.p1 * properties::pi(s.lambda1, s.kGas);

@@ -12,6 +12,7 @@
 #include "cycle/matching.h"
 #include "cycle/run.h"
 #include "cycle/steps.h"
+#include "cycle/textbookgas.h"
 #include "physics/properties.h"
 
 #include <cmath>
@@ -59,8 +60,9 @@ struct Evaluation {
         s.Mp = p.Mp;
         s.Tg = p.Tg;
         s.piv = piv;
-        DirectProperties direct(s);
-        cycle::fanInlet(s, direct, c.flags.subsonicInlet);
+        DirectProperties direct;
+        TextbookGas gas(s, direct);
+        cycle::fanInlet(s, gas, c.flags.subsonicInlet);
     }
 
     // The compressor's shaft at a pressure ratio, behind the fan of s; the
@@ -68,11 +70,9 @@ struct Evaluation {
     // The core air flow cancels: both guide vanes carry the same gas.
     double compressorShaft(CalcState& s, double pik) const {
         s.pik = pik;
-        DirectProperties direct(s);
-        cycle::compressor(s, s.pvn, s.Tvn);
-        cycle::combustionChamber(s, direct);
-        s.alfa = 1 / (s.L0 * s.gT);
-        cycle::compressorTurbine(s);
+        DirectProperties direct;
+        TextbookGas gas(s, direct);
+        cycle::compressorShaft(s, gas);
         return (s.pg / d().pg) * (d().ptk / s.ptk) *
                    std::sqrt((s.Ttk / d().Ttk) * (d().Tg / s.Tg)) -
                1;
@@ -83,10 +83,12 @@ struct Evaluation {
     Flows flows(CalcState& s) const {
         Flows f;
         f.core = (s.pg / d().pg) * ((1 + d().gT) / (1 + s.gT)) * std::sqrt(d().Tg / s.Tg);
-        DirectProperties direct(s);
-        const cycle::NozzleExit bypass =
-            cycle::convergingNozzle(s, direct, s.pvn * s.sigma2, s.kAir, s.fis2,
-                                    c.flags.convergingNozzle, cycle::Root::power);
+        DirectProperties direct;
+        TextbookGas gas(s, direct);
+        cycle::Nozzle bypass;
+        bypass.converging = c.flags.convergingNozzle;
+        bypass.velocityCoefficient = s.fis2;
+        bypass.run(cycle::Duct{s.sigma2}.run(cycle::flowAt(s.pvn, s.Tvn)), s.pn, gas);
         f.bypass = (bypass.ps * properties::q(bypass.lambdas, s.kAir)) /
                    (d().ps2 * properties::q(d().lambdas2, d().kAir)) * std::sqrt(d().Tvn / s.Tvn);
         return f;
@@ -99,10 +101,13 @@ struct Evaluation {
     // bypass ratio m; G = core air (1 + gT (1 - deltaotb)).
     double coreNozzle(CalcState& s, double coreFlow, double m) const {
         s.m = m;
-        cycle::fanTurbine(s);
-        DirectProperties direct(s);
-        const cycle::NozzleExit core = cycle::convergingNozzle(
-            s, direct, s.ptv, s.kGas, s.fis1, c.flags.convergingNozzle, cycle::Root::power);
+        DirectProperties direct;
+        TextbookGas gas(s, direct);
+        cycle::fanShaft(s, gas);
+        cycle::Nozzle core;
+        core.converging = c.flags.convergingNozzle;
+        core.velocityCoefficient = s.fis1;
+        core.run(cycle::flowAt(s.ptv, s.Ttv, Composition{GasKind::combustion, s.gT, 0}), s.pn, gas);
         return coreNozzleResidual(s, coreFlow, core.ps, core.lambdas);
     }
 
@@ -175,8 +180,8 @@ void solveTurbofan(const MatchContext& c, const OperatingPoint& p, OperatingStat
     o.pik = pik;
     o.m = m;
     o.Gv = Gv;
-    DirectProperties direct(o);
-    c.engine.cycle(o, direct, c.flags);
+    DirectProperties direct;
+    runCycle(c.engine, o, direct, c.flags);
     if (!(std::abs(e.coreNozzleResidual(o, f.core, o.ps1, o.lambdas1)) <=
           matching::conditionTolerance)) {
         out.reason = matching::notMatchedAt(o, nozzles);

@@ -4,8 +4,6 @@
 #include "cycle/reportlines.h"
 #include "cycle/steps.h"
 
-#include <cmath>
-
 namespace {
 
 using S = CalcState;
@@ -81,48 +79,55 @@ constexpr TsStation tsStations[] = {
     {"nozzle", &S::ps, &S::Tt, Stream::core, Gas::combustion, Process::loss},
 };
 
-void turbojetCycle(CalcState& s, PropertyRequests& r, EngineFlags f) {
-    using std::pow;
-    r.atmosphere(s.H);
+// Flight condition, inlet, compressor, chamber, the turbine on the
+// compressor's shaft, the nozzle and the thrust.
+void turbojetCycle(CalcState& s, GasModel& gas, EngineFlags f) {
+    using namespace cycle;
+    const FreeStream air = FlightCondition{s.H, s.Mp, Root::power}.run(gas);
+    keep(s, air);
 
-    s.Vp = s.an * s.Mp;
-    s.lambdap = cycle::flightLambda(s, cycle::Root::power);
-    r.gasDynamics(s.lambdap, s.kAir);
-    const double piFlight = s.gdPi, tauFlight = s.gdTau;
+    Inlet inlet;
+    inlet.subsonic = f.subsonicInlet;
+    const Flow entry = inlet.run(air, gas);
+    keep(s, inlet, entry);
 
-    r.inletRecovery(s.Mp, f.subsonicInlet);
-    s.pv = s.pn * s.sigmavh / piFlight;
-    s.Tv = s.Tn / tauFlight;
+    const Compressor compressor{s.pik, s.kpdk};
+    const Flow compressed = compressor.run(entry, gas);
+    s.pk = compressed.Pt;
+    s.Tk = compressed.Tt;
 
-    cycle::compressor(s, s.pv, s.Tv);
-    cycle::combustionChamber(s, r);
-    s.alfa = 1 / (s.L0 * s.gT);
+    CombustionChamber chamber{s.Tg, s.etaks, s.sigmaks};
+    const Flow burnt = chamber.run(compressed, gas);
+    keep(s, chamber, burnt);
+    s.alfa = chamber.excessAir(gas);
 
-    s.pit = cycle::singleShaftTurbineRatio(s);
-    s.pt = s.pg / s.pit;
-    s.Tt = cycle::turbineExitTemperature(s.Tg, s.kpdt, s.pit, s.kGas);
+    Turbine turbine{s.kpdt, s.kpdm, s.deltaotb};
+    const Flow expanded = turbine.driveCompressor(burnt, compressor, entry, gas);
+    s.pit = turbine.pressureRatio;
+    s.pt = expanded.Pt;
+    s.Tt = expanded.Tt;
 
-    cycle::storeNozzle(s, cycle::convergingNozzle(s, r, s.pt, s.kGas, s.fis, f.convergingNozzle,
-                                                  cycle::Root::power));
-    s.deltaps = s.psStat - s.pn;
-    s.Cs = s.lambdas * pow(2 * s.kGas * s.RGas * s.Tt / (s.kGas + 1), 0.5);
+    Nozzle nozzle;
+    nozzle.converging = f.convergingNozzle;
+    nozzle.velocityCoefficient = s.fis;
+    nozzle.run(expanded, s.pn, gas);
+    keep(s, nozzle);
+    s.deltaps = nozzle.deltaps;
 
-    // Gas per kilogram of air, and the mass-flow coefficient of the gas.
-    const double F = 1 + s.gT * (1 - s.deltaotb);
-    const double mG =
-        pow(pow(2 / (s.kGas + 1), (s.kGas + 1) / (s.kGas - 1)) * s.kGas / s.RGas, 0.5);
-    // Jet thrust plus the surplus pressure acting on the exit area per kg/s of air.
-    s.Pud = (s.Cs * F - s.Vp) + s.deltaps * F * std::sqrt(s.Tt) / (mG * s.gdQ * s.ps);
-    s.Cud = 3600 * s.gT * (1 - s.deltaotb) / s.Pud;
-    s.P = s.Gv * s.Pud;
+    Performance performance;
+    performance.flightVelocity = s.Vp;
+    performance.airFlow = s.Gv;
+    performance.heatingValue = gas.heatingValue();
+    performance.idealCycleEfficiency = true;
+    performance.compressionPressure = s.pk;
+    performance.ambientPressure = s.pn;
+    performance.kAir = gas.k(entry.gas, entry.Tt);
+    // The cooling air rejoins the jet: gas per kg of air 1 + gT (1 - deltaotb).
+    performance.run({{1 + expanded.gas.fuelAir, 1, nozzle.thrustVelocity, nozzle.Cs}},
+                    expanded.gas.fuelAir);
+    keep(s, performance);
 
-    s.Le = (s.Cs * s.Cs * F - s.Vp * s.Vp) * 0.5;
-    s.kpdp = s.Pud * s.Vp / s.Le;
-    s.kpde = s.Le / (s.gT * (1 - s.deltaotb) * s.Hu * 1000);
-    s.kpdo = s.kpdp * s.kpde;
-    s.kpdter = 1 - 1 / pow(s.pk / s.pn, (s.kAir - 1) / s.kAir);
-
-    if (cycle::staticSeaLevel(s)) {
+    if (staticSeaLevel(s)) {
         s.pikEq = s.pik;
         s.Meng = (0.386 * s.pikEq + 6.49) * s.Gv; // kg
         s.Mud = s.Meng / s.P;

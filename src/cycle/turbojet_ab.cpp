@@ -90,48 +90,64 @@ constexpr TsStation tsStations[] = {
     {"nozzle", &S::ps, &S::Tf, Stream::core, Gas::afterburner, Process::loss},
 };
 
-void turbojetAbCycle(CalcState& s, PropertyRequests& r, EngineFlags f) {
-    using std::pow;
-    r.atmosphere(s.H);
-    r.inletRecovery(s.Mp, f.subsonicInlet);
+// Flight condition, inlet, compressor, chamber, the turbine on the
+// compressor's shaft, the afterburner, a converging-diverging nozzle and the
+// thrust.
+void turbojetAbCycle(CalcState& s, GasModel& gas, EngineFlags f) {
+    using namespace cycle;
+    const FreeStream air = FlightCondition{s.H, s.Mp, Root::sqrt}.run(gas);
+    keep(s, air);
 
-    s.Vp = s.an * s.Mp;
-    s.lambdap = cycle::flightLambda(s, cycle::Root::sqrt);
-    r.gasDynamics(s.lambdap, s.kAir);
-    s.pv = s.pn * s.sigmavh / s.gdPi;
-    s.Tv = s.Tn / s.gdTau;
+    Inlet inlet;
+    inlet.subsonic = f.subsonicInlet;
+    const Flow entry = inlet.run(air, gas);
+    keep(s, inlet, entry);
 
-    cycle::compressor(s, s.pv, s.Tv);
-    cycle::combustionChamber(s, r);
+    const Compressor compressor{s.pik, s.kpdk};
+    const Flow compressed = compressor.run(entry, gas);
+    s.pk = compressed.Pt;
+    s.Tk = compressed.Tt;
 
-    s.pit = cycle::singleShaftTurbineRatio(s);
-    s.pt = s.pg / s.pit;
-    s.Tt = cycle::turbineExitTemperature(s.Tg, s.kpdt, s.pit, s.kGas);
+    CombustionChamber chamber{s.Tg, s.etaks, s.sigmaks};
+    const Flow burnt = chamber.run(compressed, gas);
+    keep(s, chamber, burnt);
 
-    // Afterburner: the gas of the main chamber is heated further, so its
-    // enthalpy rise enters the balance with gT.
-    s.pf = s.pt * s.sigmaf;
-    cycle::afterburner(s, r, s.Tt, &S::hAirTt, &S::hGasTt, 1);
-    s.alfa = 1 / ((s.gTf + s.gT) * s.L0);
+    Turbine turbine{s.kpdt, s.kpdm, s.deltaotb};
+    const Flow expanded = turbine.driveCompressor(burnt, compressor, entry, gas);
+    s.pit = turbine.pressureRatio;
+    s.pt = expanded.Pt;
+    s.Tt = expanded.Tt;
+
+    // The gas of the main chamber is heated further, so its enthalpy rise
+    // enters the balance with gT.
+    Afterburner afterburner{s.Tf, s.etaf, s.sigmaf};
+    const Flow heated = afterburner.run(expanded, s.gT, gas);
+    keep(s, afterburner, heated, &S::hAirTt, &S::hGasTt);
+    s.alfa = 1 / ((s.gTf + s.gT) * gas.stoichiometricAir());
 
     // Converging-diverging nozzle, always fully expanded to ambient pressure.
-    cycle::storeNozzle(s,
-                       cycle::expandingNozzle(s, r, s.pf, s.kAb, s.kAb, s.fis, cycle::Root::sqrt));
-    s.deltaps = s.psStat - s.pn;
-    const double aCritical = std::sqrt(2 * s.kAb * s.RGas * s.Tf / (s.kAb + 1));
-    s.Cs = aCritical * s.lambdas;
+    Nozzle nozzle;
+    nozzle.converging = false;
+    nozzle.exitPressureFromIdeal = true;
+    nozzle.velocityCoefficient = s.fis;
+    nozzle.root = Root::sqrt;
+    nozzle.run(heated, s.pn, gas);
+    keep(s, nozzle);
+    s.deltaps = nozzle.deltaps;
 
-    const double g = (1 - s.deltaotb) * s.gT + s.gTf; // fuel per kg of inlet air
-    s.Pud = s.Cs * (1 + g) - s.Vp;
-    s.Le = 0.5 * (s.Cs * s.Cs * (1 + g) - s.Vp * s.Vp);
-    s.Cud = 3600 * g / s.Pud;
-    s.P = s.Gv * s.Pud;
-    s.kpde = s.Le / (g * s.Hu * 1000);
-    s.kpdp = s.Vp * s.Pud / s.Le;
-    s.kpdo = s.kpdp * s.kpde;
-    s.kpdter = 1 - 1 / pow(s.pk / s.pn, (s.kAir - 1) / s.kAir);
+    Performance performance;
+    performance.flightVelocity = s.Vp;
+    performance.airFlow = s.Gv;
+    performance.heatingValue = gas.heatingValue();
+    performance.idealCycleEfficiency = true;
+    performance.compressionPressure = s.pk;
+    performance.ambientPressure = s.pn;
+    performance.kAir = gas.k(entry.gas, entry.Tt);
+    const double g = heated.gas.fuelAir; // fuel per kg of inlet air
+    performance.run({{1 + g, 1, nozzle.thrustVelocity, nozzle.Cs}}, g);
+    keep(s, performance);
 
-    if (cycle::staticSeaLevel(s)) {
+    if (staticSeaLevel(s)) {
         s.pikEq = s.pik;
         s.Meng = (0.386 * s.pik + 6.49) * 1.414 * 0.75 * s.Gv; // kg
         s.Mud = s.Meng / s.P;

@@ -41,8 +41,8 @@ struct Evaluation {
         s.Tg = p.Tg;
         s.pik = pik;
         s.Gv = Gv;
-        DirectProperties direct(s);
-        c.engine.cycle(s, direct, c.flags);
+        DirectProperties direct;
+        runCycle(c.engine, s, direct, c.flags);
         // G sqrt(Tg)/pg through the guide vanes, G = Gv (1 - deltaotb)(1 + gT).
         return (s.pg / d.pg) * ((1 + d.gT) / (1 + s.gT)) * std::sqrt(d.Tg / s.Tg);
     }

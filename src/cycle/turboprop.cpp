@@ -91,60 +91,61 @@ constexpr TsStation tsStations[] = {
     {"nozzle", &S::ps, &S::Tt, Stream::core, Gas::combustion, Process::loss},
 };
 
-void turbopropCycle(CalcState& s, PropertyRequests& r, EngineFlags flags) {
-    using std::pow;
-    using std::sqrt;
-    r.atmosphere(s.H);
+// Flight condition, an inlet of fixed recovery, compressor, chamber, the
+// turbine on the compressor's shaft, the free turbine driving the propeller,
+// the nozzle and the shaft power.
+void turbopropCycle(CalcState& s, GasModel& gas, EngineFlags flags) {
+    using namespace cycle;
+    const FreeStream air = FlightCondition{s.H, s.Mp, Root::sqrt}.run(gas);
+    keep(s, air);
 
-    s.Vp = s.an * s.Mp;
-    s.lambdap = cycle::flightLambda(s, cycle::Root::sqrt);
-    r.gasDynamics(s.lambdap, s.kAir);
-    s.sigmavh = 0.97; // the inlet of this engine has a fixed recovery
-    s.Tv = s.Tn / s.gdTau;
-    s.pv = 0.97 * s.pn / s.gdPi;
+    Inlet inlet;
+    inlet.fixedRecovery = 0.97;
+    const Flow entry = inlet.run(air, gas);
+    keep(s, inlet, entry);
 
-    cycle::compressor(s, s.pv, s.Tv);
-    cycle::combustionChamber(s, r);
-    s.alfa = 1 / (s.L0 * s.gT);
+    const Compressor compressor{s.pik, s.kpdk};
+    const Flow compressed = compressor.run(entry, gas);
+    s.pk = compressed.Pt;
+    s.Tk = compressed.Tt;
 
-    s.pitk = cycle::singleShaftTurbineRatio(s);
-    s.ptk = s.pg / s.pitk;
-    s.Ttk = cycle::turbineExitTemperature(s.Tg, s.kpdt, s.pitk, s.kGas);
+    CombustionChamber chamber{s.Tg, s.etaks, s.sigmaks};
+    const Flow burnt = chamber.run(compressed, gas);
+    keep(s, chamber, burnt);
+    s.alfa = chamber.excessAir(gas);
 
-    // Expansion work available behind the compressor turbine down to ambient
-    // pressure, J/kg of gas, and the share of it left to the jet.
-    const double L = s.cpGas * s.Ttk * (1 - pow(s.pn / s.ptk, (s.kGas - 1) / s.kGas));
-    if (s.Mp == 0) {
-        s.psiopt = 0.01;
-    } else {
-        const double transmission = s.kpdr * s.kpdtsv * s.kpdvin;
-        s.psiopt = s.fis * s.fis * (s.Vp * s.Vp) / (2 * L * (transmission * transmission));
-    }
-    const double f = 1 - s.psiopt; // share of the free turbine
+    Turbine turbine{s.kpdt, s.kpdm, s.deltaotb};
+    const Flow expanded = turbine.driveCompressor(burnt, compressor, entry, gas);
+    s.pitk = turbine.pressureRatio;
+    s.ptk = expanded.Pt;
+    s.Ttk = expanded.Tt;
 
-    s.pitsv = pow(1 - f * L / (s.cpGas * s.Ttk), -s.kGas / (s.kGas - 1));
-    s.pt = s.ptk / s.pitsv;
-    const double Lft = s.kpdtsv * f * L; // work of the free turbine, J/kg of gas
-    s.Tt = s.Ttk - Lft / s.cpGas;
+    FreeTurbine freeTurbine{s.kpdtsv, s.kpdr, s.kpdvin, s.fis};
+    const Flow driven = freeTurbine.run(expanded, air, gas);
+    s.psiopt = freeTurbine.jetShare;
+    s.pitsv = freeTurbine.pressureRatio;
+    s.pt = driven.Pt;
+    s.Tt = driven.Tt;
 
-    cycle::storeNozzle(s, cycle::convergingNozzle(s, r, s.pt, s.kGas, s.fis, flags.convergingNozzle,
-                                                  cycle::Root::sqrt));
-    s.deltaps = s.psStat - s.pn;
-    const double aCritical = sqrt(2 * s.kGas * s.RGas * s.Tt / (s.kGas + 1));
-    s.Cs = aCritical * s.lambdas;
+    Nozzle nozzle;
+    nozzle.converging = flags.convergingNozzle;
+    nozzle.velocityCoefficient = s.fis;
+    nozzle.root = Root::sqrt;
+    nozzle.run(driven, s.pn, gas);
+    keep(s, nozzle);
+    s.deltaps = nozzle.deltaps;
 
-    // Per kg/s of inlet air: the shaft power through the gearbox plus the
-    // jet, counted at 0.068 kW per N of static thrust or by its thrust power.
-    const double G = (1 + s.gT) * (1 - s.deltaotb); // gas per kg of inlet air
-    const double N = s.kpdr * Lft * G / 1000;       // kW s/kg
-    if (s.Mp == 0)
-        s.Neud = N + 0.068 * s.Cs * G;
-    else
-        s.Neud = N + (s.Cs - s.Vp) * s.Vp * G / 1000;
-    s.Ceud = 3600 * s.gT / s.Neud;
-    s.Ne = s.Neud * s.Gv;
+    // Per kg/s of inlet air; the gas through the turbines per kg of air.
+    Performance performance;
+    performance.flightVelocity = s.Vp;
+    performance.airFlow = s.Gv;
+    const double G = (1 + s.gT) * (1 - s.deltaotb);
+    performance.runShaft(freeTurbine.work, s.kpdr, {G, 1, nozzle.Cs, nozzle.Cs}, s.gT, s.Mp == 0);
+    s.Neud = performance.Neud;
+    s.Ceud = performance.Ceud;
+    s.Ne = performance.Ne;
 
-    if (cycle::staticSeaLevel(s)) {
+    if (staticSeaLevel(s)) {
         s.Meng = 50 * s.Gv; // kg
         s.Mud = s.Meng / s.Ne;
     } else {
@@ -152,8 +153,6 @@ void turbopropCycle(CalcState& s, PropertyRequests& r, EngineFlags flags) {
     }
 }
 
-// The free turbine and the jet share the expansion left behind the
-// compressor's turbine; the jet's share at the flight speed is at most all.
 void freeTurbineCheck(CheckContext& c) {
     const CalcState& s = c.s;
     if (std::isfinite(s.psiopt) && !(s.psiopt <= 1))

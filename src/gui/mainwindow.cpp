@@ -150,20 +150,26 @@ void MainWindow::getList(QList<double> values) {
     inputValues = values;
 }
 
-void MainWindow::atmosphere(double H) {
+// Each request goes to its calculator; the reply lands in the state by the
+// receiving slot (a direct connection) before the signal returns.
+PropertyRequests::Atmosphere MainWindow::atmosphere(double H) {
     emit send(H);
+    return {state.Tn, state.pn, state.an};
 }
 
-void MainWindow::inletRecovery(double Mp, bool subsonic) {
+double MainWindow::inletRecovery(double Mp, bool subsonic) {
     emit sendMS(Mp, subsonic);
+    return state.sigmavh;
 }
 
-void MainWindow::enthalpies(double T) {
+PropertyRequests::Enthalpies MainWindow::enthalpies(double T) {
     emit sendT(T);
+    return {state.hAir, state.hGas};
 }
 
-void MainWindow::gasDynamics(double lambda, double k) {
+PropertyRequests::GasDynamics MainWindow::gasDynamics(double lambda, double k) {
     emit sendlambda(lambda, k);
+    return {state.gdPi, state.gdTau, state.gdQ};
 }
 
 void MainWindow::createControllers() {

@@ -133,10 +133,10 @@ protected:
 
 private:
     // Property requests of the engine cycles, answered through the signals.
-    void atmosphere(double H) override;
-    void inletRecovery(double Mp, bool subsonic) override;
-    void enthalpies(double T) override;
-    void gasDynamics(double lambda, double k) override;
+    Atmosphere atmosphere(double H) override;
+    double inletRecovery(double Mp, bool subsonic) override;
+    Enthalpies enthalpies(double T) override;
+    GasDynamics gasDynamics(double lambda, double k) override;
 
     // The first size: within the screen's available room, frame included.
     void fitToScreen();

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "cycle/gasmodel.h"
+
+namespace cycle {
+
+// An afterburner: heats the gas further to its exit temperature and loses
+// total pressure. The gas entering carries the main chamber's fuel.
+struct Afterburner {
+    Afterburner(double exitTemperature, double efficiency, double recovery)
+        : exitTemperature(exitTemperature)
+        , efficiency(efficiency)
+        , recovery(recovery) {}
+
+    double exitTemperature = 0; // K
+    double efficiency = 1;
+    double recovery = 1;
+
+    GasModel::FuelBalance balance; // result: fuel per kg of the air entering
+
+    // chamberFuelAir: the main chamber's fuel per kg of its air; in.W the
+    // air entering per kg of core air.
+    Flow run(const Flow& in, double chamberFuelAir, GasModel& gas);
+};
+
+} // namespace cycle

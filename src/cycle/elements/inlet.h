@@ -1,0 +1,18 @@
+#pragma once
+
+#include "cycle/elements/flightcondition.h"
+
+namespace cycle {
+
+// The inlet: the free stream's total state less the inlet's total-pressure
+// loss, from the subsonic or supersonic inlet model or a fixed recovery.
+struct Inlet {
+    bool subsonic = true;
+    double fixedRecovery = 0; // above 0: this recovery, whatever the model says
+
+    double recovery = 0; // result: total-pressure recovery
+
+    Flow run(const FreeStream& air, GasModel& gas);
+};
+
+} // namespace cycle
