@@ -1,6 +1,5 @@
 #include "gui/axiseditor.h"
 
-#include "cycle/inputs.h"
 #include "gui/numbervalidator.h"
 #include "gui/studytext.h"
 #include "outputs/numbertext.h"
@@ -81,21 +80,12 @@ void AxisEditor::show(QLineEdit* edit, double si) {
     edit->setText(units == UnitSystem::si || quantity == Quantity::none
                       ? numberText(si)
                       : inputText(toUnits(quantity, units, si)));
-    edit->setProperty("si", si);
-    edit->setProperty("siText", edit->text());
-    edit->setProperty("siInput", input());
+    shownSi[edit] = SiValueText(si, edit->text(), input());
 }
 
 bool AxisEditor::read(const QLineEdit* edit, double& si) const {
-    if (edit->property("si").isValid() && edit->property("siText").toString() == edit->text() &&
-        edit->property("siInput").toInt() == input()) {
-        si = edit->property("si").toDouble();
-        return true;
-    }
-    if (!parseNumber(edit->text(), si))
-        return false;
-    si = fromUnits(engine.inputs[std::size_t(input())].quantity, units, si);
-    return true;
+    return shownSi.value(edit).value(edit->text(), engine.inputs[std::size_t(input())].quantity,
+                                     units, si, input());
 }
 
 bool AxisEditor::range(double& from, double& to) const {

@@ -2,7 +2,9 @@
 
 #include "cycle/engine.h"
 #include "cycle/units.h"
+#include "gui/sivaluetext.h"
 
+#include <QHash>
 #include <QList>
 #include <QWidget>
 
@@ -60,4 +62,6 @@ private:
     QLineEdit* fromEdit = nullptr;
     QLineEdit* toEdit = nullptr;
     QSpinBox* stepBox = nullptr;
+    // The SI values behind from and to, for the input they were written for.
+    QHash<const QLineEdit*, SiValueText> shownSi;
 };

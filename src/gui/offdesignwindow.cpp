@@ -18,7 +18,6 @@
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
@@ -421,19 +420,11 @@ const Quantity operatingQuantities[operatingValueCount] = {Quantity::length, Qua
 // its text stays, so that the design point read back is the design point.
 void OffDesignWindow::showValue(QLineEdit* edit, Quantity quantity, double si) {
     edit->setText(inputText(toUnits(quantity, units, si)));
-    edit->setProperty("si", si);
-    edit->setProperty("siText", edit->text());
+    shownSi[edit] = SiValueText(si, edit->text());
 }
 
 bool OffDesignWindow::readValue(const QLineEdit* edit, Quantity quantity, double& si) const {
-    if (edit->property("si").isValid() && edit->property("siText").toString() == edit->text()) {
-        si = edit->property("si").toDouble();
-        return true;
-    }
-    if (!parseNumber(edit->text(), si))
-        return false;
-    si = fromUnits(quantity, units, si);
-    return true;
+    return shownSi.value(edit).value(edit->text(), quantity, units, si);
 }
 
 void OffDesignWindow::setOperatingPoint(double H, double Mp, double Tg) {
@@ -445,14 +436,10 @@ void OffDesignWindow::setOperatingPoint(double H, double Mp, double Tg) {
 void OffDesignWindow::setEnvelope(const QVector<double>& altitudes, double machFrom, double machTo,
                                   int steps) {
     QStringList texts;
-    QVariantList si;
-    for (const double H : altitudes) {
+    for (const double H : altitudes)
         texts << inputText(toUnits(Quantity::length, units, H));
-        si << H;
-    }
     altitudesEdit->setText(texts.join(QLatin1String(", ")));
-    altitudesEdit->setProperty("si", si);
-    altitudesEdit->setProperty("siText", altitudesEdit->text());
+    shownSi[altitudesEdit] = SiValueText(altitudes, altitudesEdit->text());
     machFromEdit->setText(inputText(machFrom));
     machToEdit->setText(inputText(machTo));
     machSteps->setValue(steps);
@@ -465,21 +452,7 @@ void OffDesignWindow::setThrottle(double TgFrom, double TgTo, int steps) {
 }
 
 bool OffDesignWindow::readAltitudes(QVector<double>& si) const {
-    si.clear();
-    if (altitudesEdit->property("siText").toString() == altitudesEdit->text()) {
-        for (const QVariant& H : altitudesEdit->property("si").toList())
-            si << H.toDouble();
-        return true;
-    }
-    const QStringList altitudes = altitudesEdit->text().split(
-        QRegularExpression(QStringLiteral("[,;\\s]+")), Qt::SkipEmptyParts);
-    for (const QString& text : altitudes) {
-        double H = 0;
-        if (!parseNumber(text, H))
-            return false;
-        si << fromUnits(Quantity::length, units, H);
-    }
-    return true;
+    return shownSi.value(altitudesEdit).values(altitudesEdit->text(), Quantity::length, units, si);
 }
 
 // Every field a finite number; the altitudes a list of them.

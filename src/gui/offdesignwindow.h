@@ -2,9 +2,11 @@
 
 #include "cycle/offdesign.h"
 #include "cycle/units.h"
+#include "gui/sivaluetext.h"
 #include "outputs/offdesignmaps.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVector>
@@ -139,6 +141,8 @@ private:
     QSpinBox* throttleSteps = nullptr;
     QLabel* envelopeAt = nullptr;
     QLabel* throttleAt = nullptr;
+    // The SI values behind the fields this window wrote.
+    QHash<const QLineEdit*, SiValueText> shownSi;
 
     QTabWidget* plotPages = nullptr;
     FlightEnvelopePlot* envelopePlot = nullptr;

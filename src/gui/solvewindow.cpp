@@ -1,6 +1,5 @@
 #include "gui/solvewindow.h"
 
-#include "cycle/inputs.h"
 #include "cycle/run.h"
 #include "gui/solveprogressplot.h"
 #include "gui/solverunner.h"
@@ -308,28 +307,18 @@ QString SolveWindow::resultName(int result) const {
 
 namespace {
 
-constexpr int siRole = Qt::UserRole;       // the SI value written
-constexpr int textRole = Qt::UserRole + 1; // its text as written
-constexpr int ofRole = Qt::UserRole + 2;   // the input or result it was written for
+// A cell's SiValueText: the SI value written and the input or result it
+// was written for.
+constexpr int siRole = Qt::UserRole;
 
 void showCell(QTableWidgetItem* item, int of, Quantity quantity, UnitSystem units, double si) {
     item->setText(typed(toUnits(quantity, units, si)));
-    item->setData(siRole, si);
-    item->setData(textRole, item->text());
-    item->setData(ofRole, of);
+    item->setData(siRole, QVariant::fromValue(SiValueText(si, item->text(), of)));
 }
 
 bool readCell(const QTableWidgetItem* item, int of, Quantity quantity, UnitSystem units,
               double& si) {
-    if (item->data(siRole).isValid() && item->data(textRole).toString() == item->text() &&
-        item->data(ofRole).toInt() == of) {
-        si = item->data(siRole).toDouble();
-        return true;
-    }
-    if (!parseNumber(item->text(), si))
-        return false;
-    si = fromUnits(quantity, units, si);
-    return true;
+    return item->data(siRole).value<SiValueText>().value(item->text(), quantity, units, si, of);
 }
 
 } // namespace
@@ -376,9 +365,7 @@ void SolveWindow::setTarget(double target) {
     targetEdit->setText(
         typed(toUnits(solved.results[std::size_t(result)].quantity, units, target)));
     // Read back as written while the text and the result stay.
-    targetEdit->setProperty("si", target);
-    targetEdit->setProperty("siText", targetEdit->text());
-    targetEdit->setProperty("siResult", result);
+    targetSi = SiValueText(target, targetEdit->text(), result);
 }
 
 void SolveWindow::setVaried(int input, bool varied, double from, double to) {
@@ -428,13 +415,11 @@ QStringList SolveWindow::question(SolveSpec& spec) const {
     spec.symbols = true;
     spec.kind = SolveKind(kindBox->currentData().toInt());
     spec.result = resultBox->currentData().toInt();
-    if (spec.kind == SolveKind::goal && !parseNumber(targetEdit->text(), spec.target))
+    const bool target =
+        targetSi.value(targetEdit->text(), solved.results[std::size_t(spec.result)].quantity, units,
+                       spec.target, spec.result);
+    if (spec.kind == SolveKind::goal && !target)
         problems << tr("The target is not a number.");
-    spec.target = targetEdit->property("si").isValid() &&
-                          targetEdit->property("siText").toString() == targetEdit->text() &&
-                          targetEdit->property("siResult").toInt() == spec.result
-                      ? targetEdit->property("si").toDouble()
-                      : resultInSi(spec.result, spec.target);
     for (int row = 0; row < inputTable->rowCount(); ++row) {
         if (inputTable->item(row, inputName)->checkState() != Qt::Checked)
             continue;

@@ -3,6 +3,7 @@
 #include "cycle/units.h"
 
 #include "cycle/engine.h"
+#include "gui/sivaluetext.h"
 #include "outputs/solve.h"
 
 #include <QList>
@@ -108,6 +109,7 @@ private:
     QComboBox* kindBox = nullptr;
     QComboBox* resultBox = nullptr;
     QLineEdit* targetEdit = nullptr;
+    SiValueText targetSi; // behind the target's text
     QLabel* targetLabel = nullptr;
     QTableWidget* inputTable = nullptr;
     QTableWidget* limitTable = nullptr;
