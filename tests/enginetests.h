@@ -4,6 +4,7 @@
 // command-line name, its inputs with some changed, and a Run.
 
 #include "cycle/calcstate.h"
+#include "cycle/findings.h"
 #include "cycle/inputs.h"
 #include "cycle/registry.h"
 #include "cycle/run.h"
@@ -43,4 +44,15 @@ inline CalcState runAt(const Engine& engine, const QList<double>& inputs, Engine
     setGasConstants(s);
     runEngine(engine, s, inputs, flags);
     return s;
+}
+
+// The flags that make an engine's defaults a design point: the window's
+// first ones (subsonic inlet, converging nozzle), or, where the default
+// flight Mach number lies past the subsonic inlet's recovery curve, the
+// supersonic inlet and the fully expanding nozzle of a supersonic design.
+inline EngineFlags defaultsFlags(const Engine& engine) {
+    const int Mp = inputIndex(engine, QStringLiteral("Mp"));
+    const bool supersonic = engine.readsSubsonicInlet && Mp >= 0 &&
+                            defaultInputs(engine)[Mp] > physical::subsonicInletMaxMach;
+    return supersonic ? EngineFlags{false, false} : EngineFlags{};
 }

@@ -95,23 +95,25 @@ private slots:
         }
     }
 
-    // Every engine at rest, in climb and in supersonic flight with both
-    // nozzle and inlet models: the balances of its components hold.
+    // Every engine at its defaults, in climb and in supersonic flight with
+    // both nozzle and inlet models: the balances of its components hold.
     void balances_data() {
         QTest::addColumn<QString>("engine");
         QTest::addColumn<Inputs>("inputs");
         QTest::addColumn<EngineFlags>("flags");
         for (const Engine* e : engines()) {
             const QByteArray id = e->id;
-            QTest::newRow(id + ", static") << QString(id) << Inputs() << EngineFlags{};
+            QTest::newRow(id + ", defaults") << QString(id) << Inputs() << defaultsFlags(*e);
             QTest::newRow(id + ", climb")
                 << QString(id) << Inputs{{"H", 5000}, {"Mp", 0.9}} << EngineFlags{};
             QTest::newRow(id + ", climb, expanding nozzle")
                 << QString(id) << Inputs{{"H", 3000}, {"Mp", 0.6}} << EngineFlags{true, false};
+            Inputs supersonic{{"H", 15000}, {"Mp", 1.8}};
+            if (inputIndex(*e, QStringLiteral("pik")) >= 0)
+                supersonic["pik"] = 4;
             if (e->readsSubsonicInlet)
                 QTest::newRow(id + ", supersonic")
-                    << QString(id) << Inputs{{"H", 15000}, {"Mp", 1.8}, {"pik", 4}}
-                    << EngineFlags{false, false};
+                    << QString(id) << supersonic << EngineFlags{false, false};
         }
     }
     void balances() {
@@ -197,14 +199,16 @@ private slots:
     void idealComponents() {
         QFETCH(QString, engine);
         const Engine& e = engineOf(engine);
-        Inputs ideal;
+        Inputs ideal{{"H", 0}};
         for (const InputField& f : e.inputs)
             if (QByteArray(f.stem).startsWith("kpd"))
                 ideal[QLatin1String(f.stem)] = 1;
-        const CalcState s = run(e, ideal, EngineFlags{});
+        const CalcState s = run(e, ideal, defaultsFlags(e));
         const double x = (s.kAir - 1) / s.kAir;
         const double in = inputIndex(e, QStringLiteral("piv")) >= 0 ? s.Tvn : s.Tv;
-        QVERIFY(near(s.Tk / in, std::pow(s.pik, x), 1e-12));
+        // Without a compressor the chamber takes the air as the inlet leaves it.
+        const double pik = inputIndex(e, QStringLiteral("pik")) >= 0 ? s.pik : 1.0;
+        QVERIFY(near(s.Tk / in, std::pow(pik, x), 1e-12));
         QCOMPARE(s.Tn, 288.15);
         QVERIFY(near(s.pn, 101325, 1e-9));
     }

@@ -61,13 +61,15 @@ private slots:
         QTest::addColumn<EngineFlags>("flags");
         for (const Engine* e : engines()) {
             const QByteArray id = e->id;
-            QTest::newRow(id + ", static") << QString(id) << Inputs() << EngineFlags{};
+            QTest::newRow(id + ", defaults") << QString(id) << Inputs() << defaultsFlags(*e);
             QTest::newRow(id + ", cruise")
                 << QString(id) << Inputs{{"H", 11000}, {"Mp", 0.8}} << EngineFlags{true, false};
+            Inputs supersonic{{"H", 15000}, {"Mp", 1.8}};
+            if (inputIndex(*e, QStringLiteral("pik")) >= 0)
+                supersonic["pik"] = 4;
             if (e->readsSubsonicInlet)
                 QTest::newRow(id + ", supersonic")
-                    << QString(id) << Inputs{{"H", 15000}, {"Mp", 1.8}, {"pik", 4}}
-                    << EngineFlags{false, true};
+                    << QString(id) << supersonic << EngineFlags{false, true};
         }
     }
 
@@ -100,7 +102,9 @@ private slots:
                 ++vertical;
             }
         }
-        QVERIFY(vertical >= 2);
+        // A compressor and its turbine at least; a ramjet has neither.
+        if (inputIndex(e, QStringLiteral("pik")) >= 0)
+            QVERIFY(vertical >= 2);
     }
 
     void pressureLossOnly_data() {

@@ -191,7 +191,7 @@ private slots:
         QTest::addColumn<EngineFlags>("flags");
         for (const Engine* e : engines()) {
             const QByteArray id = e->id;
-            QTest::newRow(id + ", defaults") << QString(id) << Inputs() << subsonicConverging;
+            QTest::newRow(id + ", defaults") << QString(id) << Inputs() << defaultsFlags(*e);
             QTest::newRow(id + ", climb")
                 << QString(id) << Inputs{{"H", 3000}, {"Mp", 0.6}} << EngineFlags{true, false};
         }
@@ -231,16 +231,19 @@ private slots:
         };
         const int H = inputIndex(e, "H"), Mp = inputIndex(e, "Mp");
         const int pik = inputIndex(e, "pik"), Tg = inputIndex(e, "Tg");
+        // An engine without a compressor has no pressure ratio to vary.
+        const int pikSteps = pik >= 0 ? 6 : 1;
         int nonPhysical = 0, clean = 0;
         for (int f = 0; f < 4; ++f)
             for (int a = 0; a < 6; ++a)
                 for (int b = 0; b < 7; ++b)
-                    for (int c = 0; c < 6; ++c)
+                    for (int c = 0; c < pikSteps; ++c)
                         for (int d = 0; d < 6; ++d) {
                             QList<double> inputs = defaultInputs(e);
                             inputs[H] = across(e.inputs[std::size_t(H)].range, a, 6);
                             inputs[Mp] = across(e.inputs[std::size_t(Mp)].range, b, 7);
-                            inputs[pik] = across(e.inputs[std::size_t(pik)].range, c, 6);
+                            if (pik >= 0)
+                                inputs[pik] = across(e.inputs[std::size_t(pik)].range, c, 6);
                             inputs[Tg] = across(e.inputs[std::size_t(Tg)].range, d, 6);
                             CalcState s;
                             setGasConstants(s);

@@ -58,14 +58,22 @@ private slots:
             QVERIFY2(parseNumber(QString::fromUtf8(f.defaultText), v), f.stem);
             QVERIFY2(!outOfRange(f.range, v), f.stem); // every default is accepted
         }
-        // The input check of an unknown engine type reads the twelve inputs
-        // that every engine begins with: they must agree.
+        // The input check of an unknown engine type reads the twelve common
+        // inputs, each known by its range. An engine begins with those of
+        // them it has, in their order and with their quantities, and has
+        // none of them further on.
         const std::vector<const InputField*> common = checkedInputs(QString());
-        QVERIFY(e.inputs.size() >= common.size());
-        for (std::size_t i = 0; i < common.size(); ++i) {
-            QCOMPARE(e.inputs[i].range.message, common[i]->range.message);
-            QCOMPARE(e.inputs[i].quantity, common[i]->quantity);
-        }
+        std::size_t next = 0;
+        for (const InputField* c : common)
+            if (next < e.inputs.size() &&
+                !qstrcmp(e.inputs[next].range.message, c->range.message)) {
+                QCOMPARE(e.inputs[next].quantity, c->quantity);
+                ++next;
+            }
+        QVERIFY(next > 0);
+        for (std::size_t i = next; i < e.inputs.size(); ++i)
+            for (const InputField* c : common)
+                QVERIFY2(qstrcmp(e.inputs[i].range.message, c->range.message), e.inputs[i].stem);
 
         QSet<QString> results;
         for (const ResultField& r : e.results) {
@@ -163,7 +171,7 @@ private slots:
         QCOMPARE(ids.size(), int(engines().size()));
         QCOMPARE(types.size(), int(engines().size()));
         QCOMPARE(titles.size(), int(engines().size()));
-        QVERIFY(!engineNamed(QStringLiteral("ramjet")));
+        QVERIFY(!engineNamed(QStringLiteral("scramjet")));
         QVERIFY(!engineOfType(QString()));
     }
 

@@ -128,14 +128,15 @@ private slots:
     void rowsAreTheNonZeroInputs() {
         QFETCH(QString, engine);
         const Engine& e = engineOf(engine);
-        const QList<double> inputs = defaultInputs(e);
-        Sensitivity table(e, inputs, EngineFlags());
+        QList<double> inputs = defaultInputs(e);
+        inputs[inputIndex(e, QStringLiteral("H"))] = 0;
+        Sensitivity table(e, inputs, defaultsFlags(e));
         QVERIFY(table.compute());
         QVector<int> nonZero;
         for (int i = 0; i < inputs.size(); ++i)
             if (inputs[i] != 0)
                 nonZero << i;
-        QVERIFY(nonZero.size() < inputs.size()); // the defaults fly at H = 0, Mp = 0
+        QVERIFY(nonZero.size() < inputs.size()); // at sea level
         QCOMPARE(table.inputs(), nonZero);
         QCOMPARE(table.results(), resultColumns(e));
         for (int row = 0; row < table.inputs().size(); ++row)

@@ -2,6 +2,7 @@
 #include "cycle/registry.h"
 #include "cycle/run.h"
 #include "cycle/units.h"
+#include "enginetests.h"
 
 #include <QtTest>
 
@@ -131,7 +132,7 @@ private slots:
     }
 
     // For each engine, a Run of the defaults converted to US and back gives
-    // the SI Run's results.
+    // the SI Run's results (at the flags that make the defaults physical).
     void runFromUsInputs() {
         for (const Engine* e : engines()) {
             const QList<double> si = defaultInputs(*e);
@@ -139,8 +140,8 @@ private slots:
             CalcState a, b;
             setGasConstants(a);
             setGasConstants(b);
-            runEngine(*e, a, si, EngineFlags());
-            runEngine(*e, b, inputsToSi(*e, us, UnitSystem::us), EngineFlags());
+            runEngine(*e, a, si, defaultsFlags(*e));
+            runEngine(*e, b, inputsToSi(*e, us, UnitSystem::us), defaultsFlags(*e));
             for (const ResultField& r : e->results) {
                 const double x = a.*(r.value), y = b.*(r.value);
                 QVERIFY2(x == y || std::abs(x - y) <= 1e-9 * std::max(std::abs(x), 1.0),

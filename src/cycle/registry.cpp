@@ -6,11 +6,13 @@ extern const Engine turbojetAbEngine;
 extern const Engine turbofanEngine;
 extern const Engine turbofanAbEngine;
 extern const Engine turbopropEngine;
+extern const Engine ramjetEngine;
 
 namespace {
 
 constexpr const Engine* registry[] = {
-    &turbojetEngine, &turbojetAbEngine, &turbofanEngine, &turbofanAbEngine, &turbopropEngine,
+    &turbojetEngine,   &turbojetAbEngine, &turbofanEngine,
+    &turbofanAbEngine, &turbopropEngine,  &ramjetEngine,
 };
 
 } // namespace
