@@ -5,8 +5,6 @@
 #include "cycle/reportlines.h"
 #include "cycle/steps.h"
 
-#include <cmath>
-
 namespace {
 
 using S = CalcState;
@@ -69,56 +67,46 @@ constexpr TsStation tsStations[] = {
     {"nozzle", &S::ps, &S::Tg, Stream::core, Gas::combustion, Process::loss},
 };
 
-// Ambient and flight, then the total state behind the inlet (pv, Tv).
-void inlet(CalcState& s, PropertyRequests& r, bool subsonicInlet) {
-    r.atmosphere(s.H);
-    s.Vp = s.an * s.Mp;
-    s.lambdap = cycle::flightLambda(s, cycle::Root::power);
-    r.gasDynamics(s.lambdap, s.kAir);
-    const double piFlight = s.gdPi, tauFlight = s.gdTau;
-    r.inletRecovery(s.Mp, subsonicInlet);
-    s.pv = s.pn * s.sigmavh / piFlight;
-    s.Tv = s.Tn / tauFlight;
-}
+// Flight condition, inlet, chamber, nozzle and thrust: no compressor, the
+// chamber takes the air as the inlet leaves it.
+void ramjetCycle(CalcState& s, GasModel& gas, EngineFlags f) {
+    using namespace cycle;
+    const FreeStream air = FlightCondition{s.H, s.Mp, Root::power}.run(gas);
+    keep(s, air);
 
-// Nozzle exit area per kg/s of air, m^2 s/kg: the flow equation
-// G = m q(lambda) p A / sqrt(T) for the gas F per kg of air leaving with the
-// flow density q at total pressure p, Pa, and temperature T, K.
-double exitAreaPerAir(const CalcState& s, double F, double q, double p, double T) {
-    const double k = s.kGas;
-    const double mG = std::pow(std::pow(2 / (k + 1), (k + 1) / (k - 1)) * k / s.RGas, 0.5);
-    return F * std::sqrt(T) / (mG * q * p);
-}
+    Inlet inlet;
+    inlet.subsonic = f.subsonicInlet;
+    const Flow entry = inlet.run(air, gas);
+    keep(s, inlet, entry);
+    // The chamber's entry, under the names every chamber's balance is read by.
+    s.pk = entry.Pt;
+    s.Tk = entry.Tt;
 
-void ramjetCycle(CalcState& s, PropertyRequests& r, EngineFlags f) {
-    using std::pow;
-    inlet(s, r, f.subsonicInlet);
+    CombustionChamber chamber(s.Tg, s.etaks, s.sigmaks);
+    const Flow burnt = chamber.run(entry, gas);
+    keep(s, chamber, burnt);
+    s.alfa = chamber.excessAir(gas);
 
-    // No compressor: the chamber takes the air as the inlet leaves it.
-    s.pk = s.pv;
-    s.Tk = s.Tv;
-    cycle::combustionChamber(s, r);
-    s.alfa = 1 / (s.L0 * s.gT);
+    Nozzle nozzle;
+    nozzle.converging = f.convergingNozzle;
+    nozzle.velocityCoefficient = s.fis;
+    nozzle.run(burnt, s.pn, gas);
+    keep(s, nozzle);
+    s.deltaps = nozzle.deltaps;
 
-    cycle::storeNozzle(s, cycle::convergingNozzle(s, r, s.pg, s.kGas, s.fis, f.convergingNozzle,
-                                                  cycle::Root::power));
-    s.deltaps = s.psStat - s.pn;
-    s.Cs = s.lambdas * pow(2 * s.kGas * s.RGas * s.Tg / (s.kGas + 1), 0.5);
-
-    // Gas per kilogram of air: no air is bled for cooling.
-    const double F = 1 + s.gT;
-    // Jet thrust plus the surplus pressure acting on the exit area per kg/s of
-    // air; the nozzle's last gas-dynamic request was its exit's.
-    s.Pud = (s.Cs * F - s.Vp) + s.deltaps * exitAreaPerAir(s, F, s.gdQ, s.ps, s.Tg);
-    s.Cud = 3600 * s.gT / s.Pud;
-    s.P = s.Gv * s.Pud;
-
-    s.Le = (s.Cs * s.Cs * F - s.Vp * s.Vp) * 0.5;
-    s.kpdp = s.Pud * s.Vp / s.Le;
-    s.kpde = s.Le / (s.gT * s.Hu * 1000);
-    s.kpdo = s.kpdp * s.kpde;
-    // The ideal cycle of the ram pressure ratio alone.
-    s.kpdter = 1 - 1 / pow(s.pv / s.pn, (s.kAir - 1) / s.kAir);
+    // No air is bled for cooling: gas per kg of air 1 + gT. The ideal cycle
+    // is that of the ram pressure ratio alone.
+    Performance performance;
+    performance.flightVelocity = s.Vp;
+    performance.airFlow = s.Gv;
+    performance.heatingValue = gas.heatingValue();
+    performance.idealCycleEfficiency = true;
+    performance.compressionPressure = s.pv;
+    performance.ambientPressure = s.pn;
+    performance.kAir = gas.k(entry.gas, entry.Tt);
+    const double fuel = burnt.gas.fuelAir;
+    performance.run({{1 + fuel, 1, nozzle.thrustVelocity, nozzle.Cs}}, fuel);
+    keep(s, performance);
 }
 
 using K = CheckKind;
