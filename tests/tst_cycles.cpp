@@ -110,8 +110,7 @@ private slots:
                 << QString(id) << Inputs{{"H", 3000}, {"Mp", 0.6}} << EngineFlags{true, false};
             if (e->readsSubsonicInlet)
                 QTest::newRow(id + ", supersonic")
-                    << QString(id) << Inputs{{"H", 15000}, {"Mp", 1.8}, {"pik", 4}}
-                    << EngineFlags{false, false};
+                    << QString(id) << supersonicFlight(*e) << EngineFlags{false, false};
         }
     }
     void balances() {

@@ -66,8 +66,7 @@ private slots:
                 << QString(id) << Inputs{{"H", 11000}, {"Mp", 0.8}} << EngineFlags{true, false};
             if (e->readsSubsonicInlet)
                 QTest::newRow(id + ", supersonic")
-                    << QString(id) << Inputs{{"H", 15000}, {"Mp", 1.8}, {"pik", 4}}
-                    << EngineFlags{false, true};
+                    << QString(id) << supersonicFlight(*e) << EngineFlags{false, true};
         }
     }
 
