@@ -38,6 +38,15 @@ inline QList<double> inputsWith(const Engine& engine, const Inputs& changes,
     return base;
 }
 
+// A supersonic flight at 15 km, Mach 1.8, with a compressor ratio of 4 where
+// the engine has a compressor: the ram compression alone heats the air.
+inline Inputs supersonicFlight(const Engine& engine) {
+    Inputs inputs{{"H", 15000}, {"Mp", 1.8}};
+    if (inputIndex(engine, QStringLiteral("pik")) >= 0)
+        inputs[QStringLiteral("pik")] = 4;
+    return inputs;
+}
+
 // A Run of the engine at the inputs, from the gas constants on.
 inline CalcState runAt(const Engine& engine, const QList<double>& inputs, EngineFlags flags) {
     CalcState s;

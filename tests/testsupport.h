@@ -14,6 +14,8 @@
 #include <QWidget>
 
 #include <csignal>
+#include <map>
+#include <memory>
 #include <sys/resource.h>
 
 // Caps the size of files this process writes, as a full disk would, for the
@@ -39,9 +41,16 @@ private:
 
 using Texts = QMap<QString, QString>; // object name -> text
 
-// The widget layout of an engine's tab.
+// The widget layout of an engine's tab: its table, or for an engine without
+// one the layout generated from its rows, as the window builds it.
 inline const TabLayout& layoutOf(const Engine& engine) {
-    return *tabLayoutOf(engine);
+    if (const TabLayout* table = tabLayoutOf(engine))
+        return *table;
+    static std::map<const Engine*, std::unique_ptr<GeneratedTabLayout>> generated;
+    std::unique_ptr<GeneratedTabLayout>& layout = generated[&engine];
+    if (!layout)
+        layout = std::make_unique<GeneratedTabLayout>(engine);
+    return layout->layout();
 }
 
 // An engine by its command-line name.

@@ -1,4 +1,5 @@
 #include "clirun.h"
+#include "cycle/inputs.h"
 #include "cycle/registry.h"
 #include "cycle/run.h"
 #include "outputs/designfile.h"
@@ -485,24 +486,36 @@ private slots:
         QTest::addColumn<QString>("engine");
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("stations"); // name:gas[:bypass], in flow order
-        const QString stations[] = {
-            "ambient:air, inlet:air, compressor:air, combustor:gas, turbine:gas, nozzle:gas",
-            "ambient:air, inlet:air, compressor:air, combustor:gas, turbine:gas, "
-            "afterburner:ab, nozzle:ab",
-            "amb:air, inl:air, fan:air, duct:air:bypass, byp-noz:air:bypass, comp:air, comb:gas, "
-            "com-turb:gas, fan-turb:gas, noz:gas",
-            "amb:air, inl:air, fan:air, duct:air:bypass, comp:air, comb:gas, c/tur:gas, "
-            "f/tur:gas, mix:mix, ab:ab, noz:ab",
-            "amb:air, inl:air, comp:air, comb:gas, com-turb:gas, free turb:gas, nozzle:gas",
+        const QMap<QString, QString> named{
+            {"turbojet",
+             "ambient:air, inlet:air, compressor:air, combustor:gas, turbine:gas, nozzle:gas"},
+            {"turbojet-ab", "ambient:air, inlet:air, compressor:air, combustor:gas, turbine:gas, "
+                            "afterburner:ab, nozzle:ab"},
+            {"turbofan", "amb:air, inl:air, fan:air, duct:air:bypass, byp-noz:air:bypass, "
+                         "comp:air, comb:gas, com-turb:gas, fan-turb:gas, noz:gas"},
+            {"turbofan-ab", "amb:air, inl:air, fan:air, duct:air:bypass, comp:air, comb:gas, "
+                            "c/tur:gas, f/tur:gas, mix:mix, ab:ab, noz:ab"},
+            {"turboprop",
+             "amb:air, inl:air, comp:air, comb:gas, com-turb:gas, free turb:gas, nozzle:gas"},
         };
-        for (std::size_t e = 0; e < engines().size(); ++e) {
-            const QString id = QLatin1String(engines()[e]->id);
-            QTest::newRow(qPrintable(id + ", static")) << id << QStringList() << stations[e];
+        for (const Engine* engine : engines()) {
+            const QString id = QLatin1String(engine->id);
+            // Another engine's stations as its rows name them.
+            QStringList rows;
+            for (const TsStation& st : engine->tsStations) {
+                const char* gas[] = {"air", "gas", "ab", "mix"};
+                rows << QLatin1String(st.label) + ':' + gas[int(st.gas)] +
+                            (st.stream == TsStation::Stream::bypass ? ":bypass" : "");
+            }
+            const QString stations = named.value(id, rows.join(", "));
+            QTest::newRow(qPrintable(id + ", static")) << id << QStringList() << stations;
             QTest::newRow(qPrintable(id + ", cruise"))
-                << id << QStringList{"H=11000", "Mp=0.8", "--converging-diverging"} << stations[e];
-            QTest::newRow(qPrintable(id + ", supersonic"))
-                << id << QStringList{"H=15000", "Mp=1.8", "pik=4", "--supersonic-inlet"}
-                << stations[e];
+                << id << QStringList{"H=11000", "Mp=0.8", "--converging-diverging"} << stations;
+            // A compressor, where there is one, that keeps the ram-heated air cool.
+            QStringList supersonic{"H=15000", "Mp=1.8", "--supersonic-inlet"};
+            if (inputIndex(*engine, "pik") >= 0)
+                supersonic << "pik=4";
+            QTest::newRow(qPrintable(id + ", supersonic")) << id << supersonic << stations;
         }
     }
 
@@ -562,7 +575,7 @@ private slots:
                                     .arg(s, 0, 'g', 17)));
             ++finite;
         }
-        QVERIFY(finite >= 5);
+        QVERIFY(finite >= std::min(5, int(expected.size()) - 1));
     }
 
     // CSV and text carry the same stations as JSON, a column group or a

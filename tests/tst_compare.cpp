@@ -440,8 +440,8 @@ private slots:
             << QByteArray(R"([{"name":"a","engine":"turbojet","colour":"red","inputs":{"x":"1"}}])")
             << true << 1 << QStringList{"keptPoints[0].inputs.x", "keptPoints[0].colour"};
         QTest::newRow("not a list") << QByteArray(R"({"name":"a"})") << false << 0 << QStringList();
-        QTest::newRow("unknown engine")
-            << QByteArray(R"([{"name":"a","engine":"scramjet"}])") << false << 0 << QStringList();
+        QTest::newRow("unknown engine") << QByteArray(R"([{"name":"a","engine":"no-such-engine"}])")
+                                        << false << 0 << QStringList();
         QTest::newRow("name missing")
             << QByteArray(R"([{"engine":"turbojet"}])") << false << 0 << QStringList();
         QTest::newRow("input not a text")

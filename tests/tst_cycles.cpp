@@ -108,12 +108,9 @@ private slots:
                 << QString(id) << Inputs{{"H", 5000}, {"Mp", 0.9}} << EngineFlags{};
             QTest::newRow(id + ", climb, expanding nozzle")
                 << QString(id) << Inputs{{"H", 3000}, {"Mp", 0.6}} << EngineFlags{true, false};
-            Inputs supersonic{{"H", 15000}, {"Mp", 1.8}};
-            if (inputIndex(*e, QStringLiteral("pik")) >= 0)
-                supersonic["pik"] = 4;
             if (e->readsSubsonicInlet)
                 QTest::newRow(id + ", supersonic")
-                    << QString(id) << supersonic << EngineFlags{false, false};
+                    << QString(id) << supersonicFlight(*e) << EngineFlags{false, false};
         }
     }
     void balances() {

@@ -316,10 +316,11 @@ private slots:
             << "\"flags.subsonicInlet\" should be true or false, not a text";
         QTest::newRow("engine as list") << head + ", \"inputs\": {\"turboprop\": [\"0.0\"]}}"
                                         << "\"inputs.turboprop\" should be an object";
-        QTest::newRow("unknown engine") << head + ", \"inputs\": {\"scramjet\": {\"H\": \"0\"}}}"
-                                        << "\"scramjet\"";
-        QTest::newRow("unknown tab") << head + ", \"tab\": \"scramjet\"}"
-                                     << "\"scramjet\"";
+        QTest::newRow("unknown engine")
+            << head + ", \"inputs\": {\"no-such-engine\": {\"H\": \"0\"}}}"
+            << "\"no-such-engine\"";
+        QTest::newRow("unknown tab") << head + ", \"tab\": \"no-such-engine\"}"
+                                     << "\"no-such-engine\"";
         QTest::newRow("tab as number") << head + ", \"tab\": 2}"
                                        << "\"tab\" should be a text naming an engine";
         // Values that would run as 0 without a word: the member and its text

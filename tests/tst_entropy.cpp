@@ -64,12 +64,9 @@ private slots:
             QTest::newRow(id + ", defaults") << QString(id) << Inputs() << defaultsFlags(*e);
             QTest::newRow(id + ", cruise")
                 << QString(id) << Inputs{{"H", 11000}, {"Mp", 0.8}} << EngineFlags{true, false};
-            Inputs supersonic{{"H", 15000}, {"Mp", 1.8}};
-            if (inputIndex(*e, QStringLiteral("pik")) >= 0)
-                supersonic["pik"] = 4;
             if (e->readsSubsonicInlet)
                 QTest::newRow(id + ", supersonic")
-                    << QString(id) << supersonic << EngineFlags{false, true};
+                    << QString(id) << supersonicFlight(*e) << EngineFlags{false, true};
         }
     }
 

@@ -230,21 +230,23 @@ private slots:
             return low + (r.high - low) * k / (n - 1);
         };
         const int H = inputIndex(e, "H"), Mp = inputIndex(e, "Mp");
+        // The compressor's ratio and the chamber's temperature where the
+        // engine has them.
         const int pik = inputIndex(e, "pik"), Tg = inputIndex(e, "Tg");
-        // An engine without a compressor has no pressure ratio to vary.
-        const int pikSteps = pik >= 0 ? 6 : 1;
+        const int pikSteps = pik >= 0 ? 6 : 1, TgSteps = Tg >= 0 ? 6 : 1;
         int nonPhysical = 0, clean = 0;
         for (int f = 0; f < 4; ++f)
             for (int a = 0; a < 6; ++a)
                 for (int b = 0; b < 7; ++b)
                     for (int c = 0; c < pikSteps; ++c)
-                        for (int d = 0; d < 6; ++d) {
+                        for (int d = 0; d < TgSteps; ++d) {
                             QList<double> inputs = defaultInputs(e);
                             inputs[H] = across(e.inputs[std::size_t(H)].range, a, 6);
                             inputs[Mp] = across(e.inputs[std::size_t(Mp)].range, b, 7);
                             if (pik >= 0)
                                 inputs[pik] = across(e.inputs[std::size_t(pik)].range, c, 6);
-                            inputs[Tg] = across(e.inputs[std::size_t(Tg)].range, d, 6);
+                            if (Tg >= 0)
+                                inputs[Tg] = across(e.inputs[std::size_t(Tg)].range, d, 6);
                             CalcState s;
                             setGasConstants(s);
                             const Findings findings =

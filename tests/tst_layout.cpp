@@ -1,4 +1,5 @@
 #include "cycle/registry.h"
+#include "gui/enginetabcontroller.h"
 #include "gui/tablayout.h"
 #include "mainwindow.h"
 
@@ -38,7 +39,7 @@ class TestLayout : public QObject {
 
         explicit Window(int tab)
             : engine(*engines()[std::size_t(tab)])
-            , layout(*tabLayoutOf(engine)) {
+            , layout(*main.tabControllers()[std::size_t(tab)]->widgets().layout) {
             main.findChild<QTabWidget*>(QStringLiteral("jet_engine"))->setCurrentIndex(tab);
             main.show();
             QApplication::processEvents();

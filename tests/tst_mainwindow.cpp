@@ -108,7 +108,12 @@ private slots:
         QCOMPARE(w.findChildren<Inlet*>().size(), 1);
         QCOMPARE(w.findChildren<Enthalpy*>().size(), 1);
         QCOMPARE(w.findChildren<GDFunction*>().size(), 1);
-        QCOMPARE(w.findChildren<QDoubleValidator*>().size(), 78);
+        // One per field that takes non-negative numbers only.
+        int validated = 0;
+        for (const Engine* e : engines())
+            for (const InputField& f : e->inputs)
+                validated += f.validated;
+        QCOMPARE(w.findChildren<QDoubleValidator*>().size(), validated);
     }
 
     void window() {
@@ -129,8 +134,9 @@ private slots:
         const char* tips[] = {"turbojet engine", "turbojet engine with afterburner",
                               "turbofan engine", "turbofan engine with afterburner",
                               "turboprop engine"};
-        QCOMPARE(tabs->count(), 5);
-        for (int i = 0; i < 5; ++i) {
+        // The program's five tabs first, then any other engine's.
+        QCOMPARE(tabs->count(), int(engines().size()));
+        for (int i = 0; i < int(std::size(pages)); ++i) {
             QCOMPARE(tabs->widget(i)->objectName(), QLatin1String(pages[i]));
             QCOMPARE(tabs->tabText(i), QLatin1String(texts[i]));
             QCOMPARE(tabs->tabToolTip(i), QLatin1String(tips[i]));

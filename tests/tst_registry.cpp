@@ -171,7 +171,7 @@ private slots:
         QCOMPARE(ids.size(), int(engines().size()));
         QCOMPARE(types.size(), int(engines().size()));
         QCOMPARE(titles.size(), int(engines().size()));
-        QVERIFY(!engineNamed(QStringLiteral("scramjet")));
+        QVERIFY(!engineNamed(QStringLiteral("no-such-engine")));
         QVERIFY(!engineOfType(QString()));
     }
 

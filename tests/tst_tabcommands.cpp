@@ -230,7 +230,9 @@ private slots:
                 counts << s->count();
             return counts;
         };
-        QList<int> expected{0, 0, 0, 0, 0};
+        QList<int> expected;
+        for (std::size_t t = 0; t < engines().size(); ++t)
+            expected << 0;
         for (const QKeySequence& key : {QKeySequence(Qt::Key_F5), QKeySequence("Ctrl+R")}) {
             QTest::keySequence(&f.w, key);
             ++expected[tab];

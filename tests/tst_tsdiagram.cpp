@@ -87,8 +87,11 @@ private slots:
         for (std::size_t t = 0; t < engines().size(); ++t) {
             const QByteArray id = engines()[t]->id;
             QTest::newRow(id + ", static") << int(t) << Texts() << false;
-            QTest::newRow(id + ", supersonic")
-                << int(t) << Texts{{"H", "15000"}, {"Mp", "1.8"}, {"pik", "4"}} << true;
+            // A compressor, where there is one, that keeps the ram-heated air cool.
+            Texts supersonic{{"H", "15000"}, {"Mp", "1.8"}};
+            if (inputIndex(*engines()[t], QStringLiteral("pik")) >= 0)
+                supersonic["pik"] = "4";
+            QTest::newRow(id + ", supersonic") << int(t) << supersonic << true;
         }
     }
 
@@ -127,7 +130,7 @@ private slots:
                      qPrintable(st["name"].toString()));
             ++compared;
         }
-        QVERIFY(compared >= 5);
+        QVERIFY(compared >= std::min(5, int(printed.size()) - 1));
     }
 
     // The station chart is the first page and stays where it is; the buttons

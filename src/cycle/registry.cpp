@@ -1,5 +1,11 @@
 #include "cycle/registry.h"
 
+#include <QtGlobal>
+
+#include <cstring>
+#include <iterator>
+#include <vector>
+
 // Each defined in the engine's own file.
 extern const Engine turbojetEngine;
 extern const Engine turbojetAbEngine;
@@ -15,29 +21,45 @@ constexpr const Engine* registry[] = {
     &turbofanAbEngine, &turbopropEngine,  &ramjetEngine,
 };
 
+// The registered engines and those a test added after them.
+std::vector<const Engine*>& allEngines() {
+    static std::vector<const Engine*> all(std::begin(registry), std::end(registry));
+    return all;
+}
+
 } // namespace
 
 Rows<const Engine*> engines() {
-    return registry;
+    const std::vector<const Engine*>& all = allEngines();
+    return {all.data(), all.size()};
 }
 
 const Engine* engineOfType(const QString& engineType) {
-    for (const Engine* engine : registry)
+    for (const Engine* engine : allEngines())
         if (engineType == QLatin1String(engine->engineType))
             return engine;
     return nullptr;
 }
 
 const Engine* engineNamed(const QString& id) {
-    for (const Engine* engine : registry)
+    for (const Engine* engine : allEngines())
         if (id == QLatin1String(engine->id))
             return engine;
     return nullptr;
 }
 
 int engineIndex(const Engine& engine) {
-    for (std::size_t i = 0; i < std::size(registry); ++i)
-        if (registry[i] == &engine)
+    const std::vector<const Engine*>& all = allEngines();
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (all[i] == &engine)
             return int(i);
     return -1;
+}
+
+void addEngineForTests(const Engine& engine) {
+    for (const Engine* other : allEngines())
+        if (std::strcmp(other->id, engine.id) == 0 ||
+            std::strcmp(other->engineType, engine.engineType) == 0)
+            qFatal("an engine named %s is registered already", engine.id);
+    allEngines().push_back(&engine);
 }

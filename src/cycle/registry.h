@@ -16,3 +16,10 @@ const Engine* engineNamed(const QString& id);
 
 // Index of an engine in the list (its tab), or -1.
 int engineIndex(const Engine& engine);
+
+// For tests: appends an engine after the registered ones, which every
+// function above then sees. Call it first thing, before a window, a design,
+// the command line or anything else has read the list: a list already read
+// (a window's tabs, a Rows view) does not grow with it. The engine must
+// outlive every use; an id or type name already taken ends the program.
+void addEngineForTests(const Engine& engine);

@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <qcustomplot.h>
@@ -23,6 +24,16 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+
+namespace {
+
+// The flag value that a switch stands for, from its name's choice.
+bool switchValue(const QRadioButton* button) {
+    const QString choice = button->objectName().section(QLatin1Char('_'), 1, 1);
+    return choice == QLatin1String("subsonic") || choice == QLatin1String("con");
+}
+
+} // namespace
 
 EngineTabController::EngineTabController(const EngineTabWidgets& widgets, Calculate calculate,
                                          QObject* parent)
@@ -38,6 +49,20 @@ EngineTabController::EngineTabController(const EngineTabWidgets& widgets, Calcul
         },
         this);
     recordTyping();
+    connectButtons();
+}
+
+void EngineTabController::connectButtons() {
+    connect(w.run, &QPushButton::clicked, this, &EngineTabController::run);
+    connect(w.clear, &QPushButton::clicked, this, &EngineTabController::clear);
+    for (QRadioButton* button : w.inletButtons)
+        if (button)
+            connect(button, &QRadioButton::clicked, this,
+                    [this, button] { emit subsonicInletChosen(switchValue(button)); });
+    for (QRadioButton* button : w.nozzleButtons)
+        if (button)
+            connect(button, &QRadioButton::clicked, this,
+                    [this, button] { emit convergingNozzleChosen(switchValue(button)); });
 }
 
 // Typing is a step of the history; the text before it is the one last shown,
@@ -312,12 +337,6 @@ void EngineTabController::showUnits(UnitSystem from, UnitSystem to) {
 }
 
 namespace {
-
-// The flag value that a switch stands for, from its name's choice.
-bool switchValue(const QRadioButton* button) {
-    const QString choice = button->objectName().section(QLatin1Char('_'), 1, 1);
-    return choice == QLatin1String("subsonic") || choice == QLatin1String("con");
-}
 
 // A row of switches shows the flag's value. A lone button is a toggle to the
 // user, so it is set either way; a pair keeps one button checked.

@@ -26,8 +26,9 @@ struct TabRun {
 };
 
 // One engine tab: its Run (the window's calculation frame, then the result
-// fields and the station chart), Clear, the switches that show the window's
-// flags, and its inputs.
+// fields and the station chart), Clear, the switches that show and choose the
+// window's flags, and its inputs. Its buttons are connected here, so that a
+// tab laid out for a new engine works as the others do.
 class InputHistory;
 
 class EngineTabController : public QObject {
@@ -88,8 +89,14 @@ public:
 signals:
     // A Run's results are on screen.
     void ran();
+    // A switch of the tab was clicked: the window's flag that it stands for,
+    // and the value it chooses.
+    void subsonicInletChosen(bool subsonic);
+    void convergingNozzleChosen(bool converging);
 
 private:
+    // Run, Clear and the switches by their pointers, whatever their names.
+    void connectButtons();
     void showResults(const CalcState& s);
     void showUnits(UnitSystem from, UnitSystem to);
     Quantity quantityOf(int field) const;

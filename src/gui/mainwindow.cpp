@@ -25,6 +25,7 @@
 #include "models/inlet.h"
 #include "models/isa.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLineEdit>
@@ -33,8 +34,6 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QTabWidget>
-
-#include <cstring>
 
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent)
@@ -49,6 +48,7 @@ MainWindow::MainWindow(QWidget* parent)
     createControllers();
     reportFile =
         new ReportFileCommands(this, fileName, [this] { return tabReport(*currentTab()); });
+    connectMenuActions();
     new TabCommands(this, *ui, controllers);
     addToolsMenu();
     designCommands = new DesignCommands(this, ui->jet_engine, ui->menuFile, ui->actionExit);
@@ -173,13 +173,19 @@ PropertyRequests::GasDynamics MainWindow::gasDynamics(double lambda, double k) {
 }
 
 void MainWindow::createControllers() {
-    for (const EngineTabWidgets& tab : ui->tabs)
-        controllers.push_back(new EngineTabController(
+    for (const EngineTabWidgets& tab : ui->tabs) {
+        auto* controller = new EngineTabController(
             tab,
             [this](const Engine& engine, const QStringList& texts) {
                 return calculate(engine, texts);
             },
-            this));
+            this);
+        connect(controller, &EngineTabController::subsonicInletChosen, this,
+                &MainWindow::setSubsonicInlet);
+        connect(controller, &EngineTabController::convergingNozzleChosen, this,
+                &MainWindow::setConvergingNozzle);
+        controllers.push_back(controller);
+    }
 }
 
 EngineTabController* MainWindow::currentTab() const {
@@ -206,55 +212,6 @@ TabRun MainWindow::calculate(const Engine& engine, const QStringList& texts) {
     return run;
 }
 
-EngineTabController* MainWindow::tabWithButton(const char* buttonName) const {
-    for (EngineTabController* tab : controllers)
-        if (std::strcmp(tab->widgets().layout->run.name, buttonName) == 0 ||
-            std::strcmp(tab->widgets().layout->clear.name, buttonName) == 0)
-            return tab;
-    return nullptr;
-}
-
-// The slots that the widget names bind; each forwards to its tab.
-void MainWindow::on_QPushButton_run_clicked() {
-    tabWithButton("QPushButton_run")->run();
-}
-
-void MainWindow::on_QPushButton_run_tjab_clicked() {
-    tabWithButton("QPushButton_run_tjab")->run();
-}
-
-void MainWindow::on_QPushButton_run_tf_clicked() {
-    tabWithButton("QPushButton_run_tf")->run();
-}
-
-void MainWindow::on_QPushButton_run_tfab_clicked() {
-    tabWithButton("QPushButton_run_tfab")->run();
-}
-
-void MainWindow::on_QPushButton_run_tp_clicked() {
-    tabWithButton("QPushButton_run_tp")->run();
-}
-
-void MainWindow::on_QPushButton_clear_clicked() {
-    tabWithButton("QPushButton_clear")->clear();
-}
-
-void MainWindow::on_QPushButton_clear_tjab_clicked() {
-    tabWithButton("QPushButton_clear_tjab")->clear();
-}
-
-void MainWindow::on_QPushButton_clear_tf_clicked() {
-    tabWithButton("QPushButton_clear_tf")->clear();
-}
-
-void MainWindow::on_QPushButton_clear_tf_3_clicked() {
-    tabWithButton("QPushButton_clear_tf_3")->clear();
-}
-
-void MainWindow::on_QPushButton_clear_tp_clicked() {
-    tabWithButton("QPushButton_clear_tp")->clear();
-}
-
 void MainWindow::setSubsonicInlet(bool subsonic) {
     setFlags({subsonic, convergingNozzle});
 }
@@ -277,71 +234,19 @@ void MainWindow::showSwitches() {
         tab->showFlags(flags());
 }
 
-void MainWindow::on_radioButton_subsonic_clicked() {
-    setSubsonicInlet(true);
+// The window's own menu commands; the File commands of the report file go to it.
+void MainWindow::connectMenuActions() {
+    connect(ui->actionNew, &QAction::triggered, reportFile, &ReportFileCommands::newFile);
+    connect(ui->actionOpen, &QAction::triggered, reportFile, &ReportFileCommands::open);
+    connect(ui->actionSave, &QAction::triggered, reportFile, &ReportFileCommands::save);
+    connect(ui->actionSave_as, &QAction::triggered, reportFile, &ReportFileCommands::saveAs);
+    connect(ui->actionPrint, &QAction::triggered, this, [this] { printWindow(this); });
+    connect(ui->actionExit, &QAction::triggered, this, &MainWindow::exitProgram);
+    connect(ui->actionHelp, &QAction::triggered, this, &MainWindow::openHelp);
+    connect(ui->actionAbout, &QAction::triggered, this, &MainWindow::showAbout);
 }
 
-void MainWindow::on_radioButton_supersonic_clicked() {
-    setSubsonicInlet(false);
-}
-
-void MainWindow::on_radioButton_con_clicked() {
-    setConvergingNozzle(true);
-}
-
-void MainWindow::on_radioButton_condiv_clicked() {
-    setConvergingNozzle(false);
-}
-
-void MainWindow::on_radioButton_subsonic_tjab_clicked() {
-    setSubsonicInlet(true);
-}
-
-void MainWindow::on_radioButton_supersonic_tjab_clicked() {
-    setSubsonicInlet(false);
-}
-
-void MainWindow::on_radioButton_condiv_tjab_clicked() {
-    setConvergingNozzle(false);
-}
-
-void MainWindow::on_radioButton_subsonic_tf_clicked() {
-    setSubsonicInlet(true);
-}
-
-void MainWindow::on_radioButton_supersonic_tf_clicked() {
-    setSubsonicInlet(false);
-}
-
-void MainWindow::on_radioButton_con_tf_clicked() {
-    setConvergingNozzle(true);
-}
-
-void MainWindow::on_radioButton_condiv_tf_clicked() {
-    setConvergingNozzle(false);
-}
-
-void MainWindow::on_radioButton_subsonic_tfab_clicked() {
-    setSubsonicInlet(true);
-}
-
-void MainWindow::on_radioButton_supersonic_tfab_clicked() {
-    setSubsonicInlet(false);
-}
-
-void MainWindow::on_radioButton_condiv_tfab_clicked() {
-    setConvergingNozzle(false);
-}
-
-void MainWindow::on_radioButton_subsonic_tp_clicked() {
-    setSubsonicInlet(true);
-}
-
-void MainWindow::on_radioButton_con_tp_clicked() {
-    setConvergingNozzle(true);
-}
-
-void MainWindow::on_actionExit_triggered() {
+void MainWindow::exitProgram() {
     if (designCommands->mayClose())
         QApplication::quit();
 }
@@ -353,33 +258,13 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
 }
 
-void MainWindow::on_actionNew_triggered() {
-    reportFile->newFile();
-}
-
-void MainWindow::on_actionOpen_triggered() {
-    reportFile->open();
-}
-
-void MainWindow::on_actionSave_triggered() {
-    reportFile->save();
-}
-
-void MainWindow::on_actionSave_as_triggered() {
-    reportFile->saveAs();
-}
-
-void MainWindow::on_actionPrint_triggered() {
-    printWindow(this);
-}
-
 // Every Help opens another window on the pages; each lives until the main window goes.
-void MainWindow::on_actionHelp_triggered() {
+void MainWindow::openHelp() {
     auto* help = new HelpWindow(this);
     help->show();
 }
 
-void MainWindow::on_actionAbout_triggered() {
+void MainWindow::showAbout() {
     QMessageBox::about(this, tr("Pyrmox"),
                        tr("Version %1").arg(QStringLiteral(PYRMOX_VERSION)) + QLatin1Char('\n') +
                            tr("Developed by Korvane") + QLatin1Char('\n'));

@@ -26,7 +26,7 @@ class inputCheck;
 // The main window and the calculation context: it keeps the calculation
 // state, asks the calculators for properties through its request signals and
 // stores their replies in its receiving slots. Each engine tab has a
-// controller of its own; the slots named after the widgets forward to them.
+// controller of its own, which its buttons and switches are connected to.
 class MainWindow : public QMainWindow, private PropertyRequests {
     Q_OBJECT
 
@@ -81,47 +81,10 @@ public slots:
     void getList(QList<double> values);
 
 private slots:
-    void on_QPushButton_run_clicked();
-    void on_QPushButton_run_tjab_clicked();
-    void on_QPushButton_run_tf_clicked();
-    void on_QPushButton_run_tfab_clicked();
-    void on_QPushButton_run_tp_clicked();
-
-    void on_QPushButton_clear_clicked();
-    void on_QPushButton_clear_tjab_clicked();
-    void on_QPushButton_clear_tf_clicked();
-    void on_QPushButton_clear_tf_3_clicked();
-    void on_QPushButton_clear_tp_clicked();
-
-    void on_radioButton_subsonic_clicked();
-    void on_radioButton_supersonic_clicked();
-    void on_radioButton_con_clicked();
-    void on_radioButton_condiv_clicked();
-    void on_radioButton_subsonic_tjab_clicked();
-    void on_radioButton_supersonic_tjab_clicked();
-    void on_radioButton_condiv_tjab_clicked();
-    void on_radioButton_subsonic_tf_clicked();
-    void on_radioButton_supersonic_tf_clicked();
-    void on_radioButton_con_tf_clicked();
-    void on_radioButton_condiv_tf_clicked();
-    void on_radioButton_subsonic_tfab_clicked();
-    void on_radioButton_supersonic_tfab_clicked();
-    void on_radioButton_condiv_tfab_clicked();
-    void on_radioButton_subsonic_tp_clicked();
-    void on_radioButton_con_tp_clicked();
-
-    void on_actionExit_triggered();
-
-    // File commands and printing
-    void on_actionNew_triggered();
-    void on_actionOpen_triggered();
-    void on_actionSave_triggered();
-    void on_actionSave_as_triggered();
-    void on_actionPrint_triggered();
-
-    // Help and About
-    void on_actionHelp_triggered();
-    void on_actionAbout_triggered();
+    // File, Help and About
+    void exitProgram();
+    void openHelp();
+    void showAbout();
 
     // Tools
     void openStudy();
@@ -143,11 +106,10 @@ private:
     void installValidators();
     void createCalculators();
     void createControllers();
+    void connectMenuActions();
     // The frame of every Run: validation exchange, the engine's Run with the
     // window's calculators, empty exchange lists.
     TabRun calculate(const Engine& engine, const QStringList& texts);
-    // The tab whose Run or Clear button has this name.
-    EngineTabController* tabWithButton(const char* buttonName) const;
     void setSubsonicInlet(bool subsonic);
     void setConvergingNozzle(bool converging);
     void showSwitches();

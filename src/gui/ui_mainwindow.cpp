@@ -332,7 +332,6 @@ void Ui_MainWindow::setupUi(QMainWindow* MainWindow) {
 
     retranslateUi(MainWindow);
     jet_engine->setCurrentIndex(0);
-    QMetaObject::connectSlotsByName(MainWindow);
 }
 
 EngineTabWidgets buildEngineTab(const Engine& engine, const TabLayout& layout) {
