@@ -2,6 +2,7 @@
 #include "cycle/inputs.h"
 #include "cycle/registry.h"
 #include "cycle/run.h"
+#include "enginetests.h"
 #include "outputs/designfile.h"
 #include "outputs/numbertext.h"
 #include "outputs/report.h"
@@ -508,7 +509,14 @@ private slots:
                             (st.stream == TsStation::Stream::bypass ? ":bypass" : "");
             }
             const QString stations = named.value(id, rows.join(", "));
-            QTest::newRow(qPrintable(id + ", static")) << id << QStringList() << stations;
+            // The defaults with the switches they are a design point for.
+            const EngineFlags flags = defaultsFlags(*engine);
+            QStringList defaults;
+            if (!flags.subsonicInlet)
+                defaults << "--supersonic-inlet";
+            if (!flags.convergingNozzle)
+                defaults << "--converging-diverging";
+            QTest::newRow(qPrintable(id + ", defaults")) << id << defaults << stations;
             QTest::newRow(qPrintable(id + ", cruise"))
                 << id << QStringList{"H=11000", "Mp=0.8", "--converging-diverging"} << stations;
             // A compressor, where there is one, that keeps the ram-heated air cool.

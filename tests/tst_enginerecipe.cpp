@@ -8,6 +8,7 @@
 #include "cycle/inputs.h"
 #include "cycle/reportlines.h"
 #include "cycle/run.h"
+#include "cycle/steps.h"
 #include "gui/enginetabcontroller.h"
 #include "outputs/report.h"
 #include "outputs/study.h"
@@ -38,14 +39,14 @@ int cycles = 0;
 
 // Thrust of the ram air, doubled by an expanding nozzle, so that each flag
 // shows in a result.
-void cycle(CalcState& s, PropertyRequests& properties, EngineFlags flags) {
+void cycle(CalcState& s, GasModel& gas, EngineFlags flags) {
     flagsSeen = flags;
     ++cycles;
-    properties.atmosphere(s.H);
-    properties.inletRecovery(s.Mp, flags.subsonicInlet);
-    s.Vp = s.Mp * s.an;
-    s.pv = s.pn * s.sigmavh;
-    s.Tv = s.Tn;
+    const cycle::FreeStream air = cycle::FlightCondition{s.H, s.Mp, cycle::Root::power}.run(gas);
+    cycle::keep(s, air);
+    cycle::Inlet inlet;
+    inlet.subsonic = flags.subsonicInlet;
+    cycle::keep(s, inlet, inlet.run(air, gas));
     s.P = s.Gv * s.Vp * (flags.convergingNozzle ? 1.0 : 2.0);
 }
 

@@ -5,6 +5,7 @@
 #include "cli/cli.h"
 #include "cycle/inputs.h"
 #include "cycle/run.h"
+#include "enginetests.h"
 #include "gui/chartpages.h"
 #include "gui/enginetabcontroller.h"
 #include "gui/studytsoverlay.h"
@@ -18,6 +19,7 @@
 #include <QJsonObject>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -86,7 +88,8 @@ private slots:
         QTest::addColumn<bool>("supersonic");
         for (std::size_t t = 0; t < engines().size(); ++t) {
             const QByteArray id = engines()[t]->id;
-            QTest::newRow(id + ", static") << int(t) << Texts() << false;
+            QTest::newRow(id + ", defaults")
+                << int(t) << Texts() << !defaultsFlags(*engines()[t]).subsonicInlet;
             // A compressor, where there is one, that keeps the ram-heated air cool.
             Texts supersonic{{"H", "15000"}, {"Mp", "1.8"}};
             if (inputIndex(*engines()[t], QStringLiteral("pik")) >= 0)
@@ -182,7 +185,7 @@ private slots:
         QTest::addColumn<Texts>("inputs");
         for (std::size_t t = 0; t < engines().size(); ++t) {
             const QByteArray id = engines()[t]->id;
-            QTest::newRow(id + ", static") << int(t) << Texts();
+            QTest::newRow(id + ", defaults") << int(t) << Texts();
             QTest::newRow(id + ", cruise") << int(t) << Texts{{"H", "11000"}, {"Mp", "0.8"}};
         }
     }
@@ -193,6 +196,9 @@ private slots:
         w.check->setMessageSink([](const QString&) {});
         showTab(w, tab);
         EngineTabController* c = w.tabControllers()[std::size_t(tab)];
+        // The defaults with the inlet they are a design point for.
+        if (inputs.isEmpty() && !defaultsFlags(c->engine()).subsonicInlet)
+            w.findChild<QRadioButton*>(QStringLiteral("radioButton_supersonic"))->click();
         QStringList texts = c->inputTexts();
         for (auto i = inputs.begin(); i != inputs.end(); ++i)
             texts[inputIndex(c->engine(), i.key())] = i.value();
@@ -209,7 +215,7 @@ private slots:
         for (const QPointF& p : plot->stationPoints(0))
             finite += std::isfinite(p.x()) && std::isfinite(p.y());
         QCOMPARE(labels.size(), finite);
-        QVERIFY(finite >= 6);
+        QVERIFY(finite >= std::min(6, int(c->engine().tsStations.size())));
         const QRectF area = plot->axisRect()->rect();
         for (int i = 0; i < labels.size(); ++i) {
             QVERIFY2(area.contains(labels[i]), qPrintable(QString::number(i)));
