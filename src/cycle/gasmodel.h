@@ -18,6 +18,15 @@ public:
     virtual double entropyChange(const Composition& gas, double T1, double p1, double T2,
                                  double p2) const = 0;
 
+    // Enthalpy at T, J/kg, on the model's own scale (only differences at one
+    // composition mean something), the temperature of an enthalpy, and the
+    // temperature reached from T1 compressed or expanded without loss from p1
+    // to p2: what an element needs once cp varies with temperature.
+    virtual double enthalpy(const Composition& gas, double T) const = 0;
+    virtual double temperatureOf(const Composition& gas, double h) const = 0;
+    virtual double isentropicTemperature(const Composition& gas, double T1, double p1,
+                                         double p2) const = 0;
+
     // The fuel balance of a burner heating a flow from Tin to Tout: kg of fuel
     // per kg of the air entering, with the enthalpies it took (kJ/kg of air and
     // kJ per kg of fuel). The gas may already carry fuel burnt before, `burnt`

@@ -42,6 +42,22 @@ double TextbookGas::entropyChange(const Composition& gas, double T1, double p1, 
     return kk * RR / (kk - 1) * std::log(T2 / T1) - RR * std::log(p2 / p1);
 }
 
+// With constant cp, h = cp T from 0 K, and the isentropic temperature is the
+// closed form of constant k that the elements use.
+double TextbookGas::enthalpy(const Composition& gas, double T) const {
+    return cp(gas, T) * T;
+}
+
+double TextbookGas::temperatureOf(const Composition& gas, double h) const {
+    return h / cp(gas, 0);
+}
+
+double TextbookGas::isentropicTemperature(const Composition& gas, double T1, double p1,
+                                          double p2) const {
+    const double kk = k(gas, T1);
+    return T1 * std::pow(p2 / p1, (kk - 1) / kk);
+}
+
 // Heat balance per kg of the air entering: the air's enthalpy rise and that of
 // the fuel burnt before (burnt per kg of core air, airShare kg of air entering
 // per kg of core air) against the heat the new fuel gives.

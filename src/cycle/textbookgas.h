@@ -20,6 +20,10 @@ public:
     double cp(const Composition& gas, double T) const override;
     double entropyChange(const Composition& gas, double T1, double p1, double T2,
                          double p2) const override;
+    double enthalpy(const Composition& gas, double T) const override;
+    double temperatureOf(const Composition& gas, double h) const override;
+    double isentropicTemperature(const Composition& gas, double T1, double p1,
+                                 double p2) const override;
     FuelBalance burn(double Tin, double Tout, double efficiency, double burnt,
                      double airShare) override;
     double heatingValue() const override { return s.Hu; }
