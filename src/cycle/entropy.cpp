@@ -1,21 +1,18 @@
 #include "cycle/entropy.h"
 
+#include "cycle/run.h"
+#include "cycle/textbookgas.h"
+
 #include <cmath>
 #include <cstring>
 #include <limits>
 
+// The gas model's constants; the mixer's k as its Run kept it.
 GasConstants gasConstants(const CalcState& s, TsStation::Gas gas) {
-    switch (gas) {
-    case TsStation::Gas::air:
-        return {s.kAir, s.RAir};
-    case TsStation::Gas::combustion:
-        return {s.kGas, s.RGas};
-    case TsStation::Gas::afterburner:
-        return {s.kAb, s.RGas};
-    case TsStation::Gas::mixer:
-        return {s.kMix, s.RGas};
-    }
-    return {s.kAir, s.RAir};
+    DirectProperties formulas;
+    const TextbookGas model(s, formulas);
+    const Composition composition{gas, 0, 0};
+    return {gas == GasKind::mixer ? s.kMix : model.k(composition, 0), model.R(composition)};
 }
 
 double entropyChange(const GasConstants& gas, double T1, double p1, double T2, double p2) {

@@ -17,8 +17,8 @@ struct GasConstants {
     double cp() const { return k * R / (k - 1); }
 };
 
-// The constants of a process's gas in the state: kAir and RAir, kGas, kAb or
-// kMix with RGas.
+// The constants of a process's gas, from the textbook gas model over the
+// state: kAir and RAir, kGas, kAb or kMix with RGas.
 GasConstants gasConstants(const CalcState& s, TsStation::Gas gas);
 
 // Entropy change from (T1, p1) to (T2, p2), J/(kg K): cp ln(T2/T1) - R ln(p2/p1).
