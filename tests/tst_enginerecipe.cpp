@@ -42,11 +42,7 @@ int cycles = 0;
 void cycle(CalcState& s, GasModel& gas, EngineFlags flags) {
     flagsSeen = flags;
     ++cycles;
-    const cycle::FreeStream air = cycle::FlightCondition{s.H, s.Mp, cycle::Root::power}.run(gas);
-    cycle::keep(s, air);
-    cycle::Inlet inlet;
-    inlet.subsonic = flags.subsonicInlet;
-    cycle::keep(s, inlet, inlet.run(air, gas));
+    cycle::intake(s, gas, cycle::Root::power, cycle::Inlet::ofModel(flags.subsonicInlet));
     s.P = s.Gv * s.Vp * (flags.convergingNozzle ? 1.0 : 2.0);
 }
 

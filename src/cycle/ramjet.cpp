@@ -71,13 +71,7 @@ constexpr TsStation tsStations[] = {
 // chamber takes the air as the inlet leaves it.
 void ramjetCycle(CalcState& s, GasModel& gas, EngineFlags f) {
     using namespace cycle;
-    const FreeStream air = FlightCondition{s.H, s.Mp, Root::power}.run(gas);
-    keep(s, air);
-
-    Inlet inlet;
-    inlet.subsonic = f.subsonicInlet;
-    const Flow entry = inlet.run(air, gas);
-    keep(s, inlet, entry);
+    const Flow entry = intake(s, gas, Root::power, Inlet::ofModel(f.subsonicInlet)).exit;
     // The chamber's entry, under the names every chamber's balance is read by.
     s.pk = entry.Pt;
     s.Tk = entry.Tt;
@@ -96,14 +90,8 @@ void ramjetCycle(CalcState& s, GasModel& gas, EngineFlags f) {
 
     // No air is bled for cooling: gas per kg of air 1 + gT. The ideal cycle
     // is that of the ram pressure ratio alone.
-    Performance performance;
-    performance.flightVelocity = s.Vp;
-    performance.airFlow = s.Gv;
-    performance.heatingValue = gas.heatingValue();
-    performance.idealCycleEfficiency = true;
-    performance.compressionPressure = s.pv;
-    performance.ambientPressure = s.pn;
-    performance.kAir = gas.k(entry.gas, entry.Tt);
+    Performance performance(s.Vp, s.Gv, gas.heatingValue());
+    performance.idealCycle(s.pv, s.pn, gas.k(entry.gas, entry.Tt));
     const double fuel = burnt.gas.fuelAir;
     performance.run({{1 + fuel, 1, nozzle.thrustVelocity, nozzle.Cs}}, fuel);
     keep(s, performance);

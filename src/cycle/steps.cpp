@@ -60,6 +60,15 @@ void keep(CalcState& s, const Performance& p) {
         s.kpdter = p.kpdter;
 }
 
+Intake intake(CalcState& s, GasModel& gas, Root root, Inlet inlet) {
+    Intake in;
+    in.air = FlightCondition{s.H, s.Mp, root}.run(gas);
+    keep(s, in.air);
+    in.exit = inlet.run(in.air, gas);
+    keep(s, inlet, in.exit);
+    return in;
+}
+
 Flow flowAt(double Pt, double Tt, Composition gas) {
     Flow f;
     f.Pt = Pt;
@@ -69,12 +78,7 @@ Flow flowAt(double Pt, double Tt, Composition gas) {
 }
 
 void fanInlet(CalcState& s, GasModel& gas, bool subsonicInlet) {
-    const FreeStream air = FlightCondition{s.H, s.Mp, Root::power}.run(gas);
-    keep(s, air);
-    Inlet inlet;
-    inlet.subsonic = subsonicInlet;
-    const Flow entry = inlet.run(air, gas);
-    keep(s, inlet, entry);
+    const Flow entry = intake(s, gas, Root::power, Inlet::ofModel(subsonicInlet)).exit;
     // The fan compresses all the air; the core compressor only the core stream.
     const Flow fan = Compressor{s.piv, s.kpdv}.run(entry, gas);
     s.pvn = fan.Pt;

@@ -22,6 +22,14 @@
 // matching, which solves each shaft on its own.
 namespace cycle {
 
+// The flight condition and an inlet, kept in the state (Tn, pn, an, Vp,
+// lambdap, sigmavh, pv, Tv): the free stream and the inlet's exit.
+struct Intake {
+    FreeStream air;
+    Flow exit;
+};
+Intake intake(CalcState& s, GasModel& gas, Root root, Inlet inlet);
+
 // The free stream: Tn, pn, an, Vp and lambdap.
 void keep(CalcState& s, const FreeStream& air);
 

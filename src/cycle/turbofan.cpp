@@ -166,10 +166,7 @@ void turbofanCycle(CalcState& s, GasModel& gas, EngineFlags f) {
     s.Pud2 = s.Cs2eff - s.Vp; // per kg of bypass air
 
     // Per kilogram of total air.
-    Performance performance;
-    performance.flightVelocity = s.Vp;
-    performance.airFlow = s.Gv;
-    performance.heatingValue = gas.heatingValue();
+    Performance performance(s.Vp, s.Gv, gas.heatingValue());
     performance.run({{coreGas, 1, s.Cs1eff, s.Cs1eff}, {s.m, s.m, s.Cs2eff, s.Cs2eff}},
                     core.gas.fuelAir);
     keep(s, performance);

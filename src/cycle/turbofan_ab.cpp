@@ -156,10 +156,7 @@ void turbofanAbCycle(CalcState& s, GasModel& gas, EngineFlags f) {
     keep(s, nozzle);
 
     // Per kilogram of total air.
-    Performance performance;
-    performance.flightVelocity = s.Vp;
-    performance.airFlow = s.Gv;
-    performance.heatingValue = gas.heatingValue();
+    Performance performance(s.Vp, s.Gv, gas.heatingValue());
     const double gSum = heated.gas.fuelAir;
     performance.run({{1 + gSum, 1, nozzle.thrustVelocity, nozzle.Cs}}, gSum);
     keep(s, performance);

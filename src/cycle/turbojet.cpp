@@ -83,13 +83,7 @@ constexpr TsStation tsStations[] = {
 // compressor's shaft, the nozzle and the thrust.
 void turbojetCycle(CalcState& s, GasModel& gas, EngineFlags f) {
     using namespace cycle;
-    const FreeStream air = FlightCondition{s.H, s.Mp, Root::power}.run(gas);
-    keep(s, air);
-
-    Inlet inlet;
-    inlet.subsonic = f.subsonicInlet;
-    const Flow entry = inlet.run(air, gas);
-    keep(s, inlet, entry);
+    const Flow entry = intake(s, gas, Root::power, Inlet::ofModel(f.subsonicInlet)).exit;
 
     const Compressor compressor{s.pik, s.kpdk};
     const Flow compressed = compressor.run(entry, gas);
@@ -114,14 +108,8 @@ void turbojetCycle(CalcState& s, GasModel& gas, EngineFlags f) {
     keep(s, nozzle);
     s.deltaps = nozzle.deltaps;
 
-    Performance performance;
-    performance.flightVelocity = s.Vp;
-    performance.airFlow = s.Gv;
-    performance.heatingValue = gas.heatingValue();
-    performance.idealCycleEfficiency = true;
-    performance.compressionPressure = s.pk;
-    performance.ambientPressure = s.pn;
-    performance.kAir = gas.k(entry.gas, entry.Tt);
+    Performance performance(s.Vp, s.Gv, gas.heatingValue());
+    performance.idealCycle(s.pk, s.pn, gas.k(entry.gas, entry.Tt));
     // The cooling air rejoins the jet: gas per kg of air 1 + gT (1 - deltaotb).
     performance.run({{1 + expanded.gas.fuelAir, 1, nozzle.thrustVelocity, nozzle.Cs}},
                     expanded.gas.fuelAir);

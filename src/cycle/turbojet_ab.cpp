@@ -95,13 +95,7 @@ constexpr TsStation tsStations[] = {
 // thrust.
 void turbojetAbCycle(CalcState& s, GasModel& gas, EngineFlags f) {
     using namespace cycle;
-    const FreeStream air = FlightCondition{s.H, s.Mp, Root::sqrt}.run(gas);
-    keep(s, air);
-
-    Inlet inlet;
-    inlet.subsonic = f.subsonicInlet;
-    const Flow entry = inlet.run(air, gas);
-    keep(s, inlet, entry);
+    const Flow entry = intake(s, gas, Root::sqrt, Inlet::ofModel(f.subsonicInlet)).exit;
 
     const Compressor compressor{s.pik, s.kpdk};
     const Flow compressed = compressor.run(entry, gas);
@@ -135,14 +129,8 @@ void turbojetAbCycle(CalcState& s, GasModel& gas, EngineFlags f) {
     keep(s, nozzle);
     s.deltaps = nozzle.deltaps;
 
-    Performance performance;
-    performance.flightVelocity = s.Vp;
-    performance.airFlow = s.Gv;
-    performance.heatingValue = gas.heatingValue();
-    performance.idealCycleEfficiency = true;
-    performance.compressionPressure = s.pk;
-    performance.ambientPressure = s.pn;
-    performance.kAir = gas.k(entry.gas, entry.Tt);
+    Performance performance(s.Vp, s.Gv, gas.heatingValue());
+    performance.idealCycle(s.pk, s.pn, gas.k(entry.gas, entry.Tt));
     const double g = heated.gas.fuelAir; // fuel per kg of inlet air
     performance.run({{1 + g, 1, nozzle.thrustVelocity, nozzle.Cs}}, g);
     keep(s, performance);

@@ -96,13 +96,10 @@ constexpr TsStation tsStations[] = {
 // the nozzle and the shaft power.
 void turbopropCycle(CalcState& s, GasModel& gas, EngineFlags flags) {
     using namespace cycle;
-    const FreeStream air = FlightCondition{s.H, s.Mp, Root::sqrt}.run(gas);
-    keep(s, air);
-
-    Inlet inlet;
-    inlet.fixedRecovery = 0.97;
-    const Flow entry = inlet.run(air, gas);
-    keep(s, inlet, entry);
+    // The inlet of this engine has a fixed recovery.
+    const Intake in = intake(s, gas, Root::sqrt, Inlet::ofRecovery(0.97));
+    const FreeStream& air = in.air;
+    const Flow& entry = in.exit;
 
     const Compressor compressor{s.pik, s.kpdk};
     const Flow compressed = compressor.run(entry, gas);
@@ -136,9 +133,7 @@ void turbopropCycle(CalcState& s, GasModel& gas, EngineFlags flags) {
     s.deltaps = nozzle.deltaps;
 
     // Per kg/s of inlet air; the gas through the turbines per kg of air.
-    Performance performance;
-    performance.flightVelocity = s.Vp;
-    performance.airFlow = s.Gv;
+    Performance performance(s.Vp, s.Gv, gas.heatingValue());
     const double G = (1 + s.gT) * (1 - s.deltaotb);
     performance.runShaft(freeTurbine.work, s.kpdr, {G, 1, nozzle.Cs, nozzle.Cs}, s.gT, s.Mp == 0);
     s.Neud = performance.Neud;

@@ -12,6 +12,18 @@ struct Inlet {
 
     double recovery = 0; // result: total-pressure recovery
 
+    // The inlet of the window's switch, or one of a fixed recovery.
+    static Inlet ofModel(bool subsonic) {
+        Inlet inlet;
+        inlet.subsonic = subsonic;
+        return inlet;
+    }
+    static Inlet ofRecovery(double recovery) {
+        Inlet inlet;
+        inlet.fixedRecovery = recovery;
+        return inlet;
+    }
+
     Flow run(const FreeStream& air, GasModel& gas);
 };
 

@@ -19,6 +19,12 @@ struct Jet {
 
 // Thrust, specific values and efficiencies of a jet engine from its jets.
 struct Performance {
+    Performance() = default;
+    Performance(double flightVelocity, double airFlow, double heatingValue)
+        : flightVelocity(flightVelocity)
+        , airFlow(airFlow)
+        , heatingValue(heatingValue) {}
+
     double flightVelocity = 0; // m/s
     double airFlow = 0;        // kg/s of air entering the engine
     double heatingValue = 0;   // kJ/kg of fuel
@@ -35,6 +41,14 @@ struct Performance {
     double P = 0;   // N
     double Le = 0;  // J/kg, jet work per kg of air entering
     double kpde = 0, kpdp = 0, kpdo = 0, kpdter = 0;
+
+    // Also the ideal cycle's thermal efficiency.
+    void idealCycle(double compressionPressure, double ambientPressure, double kAir) {
+        idealCycleEfficiency = true;
+        this->compressionPressure = compressionPressure;
+        this->ambientPressure = ambientPressure;
+        this->kAir = kAir;
+    }
 
     // fuel: kg of fuel per kg of the air the jets count in.
     void run(std::initializer_list<Jet> jets, double fuel);
