@@ -81,9 +81,7 @@ void ramjetCycle(CalcState& s, GasModel& gas, EngineFlags f) {
     keep(s, chamber, burnt);
     s.alfa = chamber.excessAir(gas);
 
-    Nozzle nozzle;
-    nozzle.converging = f.convergingNozzle;
-    nozzle.velocityCoefficient = s.fis;
+    Nozzle nozzle(f.convergingNozzle, s.fis);
     nozzle.run(burnt, s.pn, gas);
     keep(s, nozzle);
     s.deltaps = nozzle.deltaps;

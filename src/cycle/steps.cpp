@@ -69,6 +69,22 @@ Intake intake(CalcState& s, GasModel& gas, Root root, Inlet inlet) {
     return in;
 }
 
+TurbineExit singleShaftCore(CalcState& s, GasModel& gas, const Flow& entry) {
+    const Compressor compressor{s.pik, s.kpdk};
+    const Flow compressed = compressor.run(entry, gas);
+    s.pk = compressed.Pt;
+    s.Tk = compressed.Tt;
+
+    CombustionChamber chamber{s.Tg, s.etaks, s.sigmaks};
+    const Flow burnt = chamber.run(compressed, gas);
+    keep(s, chamber, burnt);
+    s.alfa = chamber.excessAir(gas);
+
+    Turbine turbine{s.kpdt, s.kpdm, s.deltaotb};
+    const Flow expanded = turbine.driveCompressor(burnt, compressor, entry, gas);
+    return {expanded, turbine.pressureRatio};
+}
+
 Flow flowAt(double Pt, double Tt, Composition gas) {
     Flow f;
     f.Pt = Pt;

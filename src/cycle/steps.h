@@ -30,6 +30,15 @@ struct Intake {
 };
 Intake intake(CalcState& s, GasModel& gas, Root root, Inlet inlet);
 
+// The single-shaft gas generator behind an inlet: compressor (pk, Tk),
+// chamber (pg, gT, alfa and its enthalpies) and the turbine that drives the
+// compressor (kpdt, kpdm, deltaotb); the turbine's exit and pressure ratio.
+struct TurbineExit {
+    Flow flow;
+    double pressureRatio;
+};
+TurbineExit singleShaftCore(CalcState& s, GasModel& gas, const Flow& entry);
+
 // The free stream: Tn, pn, an, Vp and lambdap.
 void keep(CalcState& s, const FreeStream& air);
 

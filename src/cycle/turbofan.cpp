@@ -147,9 +147,7 @@ void turbofanCycle(CalcState& s, GasModel& gas, EngineFlags f) {
     // rejoined.
     const Flow core =
         flowAt(s.ptv, s.Ttv, Composition{GasKind::combustion, s.gT * (1 - s.deltaotb), 0});
-    Nozzle coreNozzle;
-    coreNozzle.converging = f.convergingNozzle;
-    coreNozzle.velocityCoefficient = s.fis1;
+    Nozzle coreNozzle(f.convergingNozzle, s.fis1);
     coreNozzle.run(core, s.pn, gas);
     keep(s, internalNozzle, coreNozzle);
     const double coreGas = 1 + core.gas.fuelAir; // per kg of core air
@@ -158,9 +156,7 @@ void turbofanCycle(CalcState& s, GasModel& gas, EngineFlags f) {
     // Bypass stream: air from the fan through the bypass duct.
     const Flow bypass = Duct{s.sigma2}.run(Splitter{s.m}.bypass(flowAt(s.pvn, s.Tvn)));
     s.p2 = bypass.Pt;
-    Nozzle bypassNozzle;
-    bypassNozzle.converging = f.convergingNozzle;
-    bypassNozzle.velocityCoefficient = s.fis2;
+    Nozzle bypassNozzle(f.convergingNozzle, s.fis2);
     bypassNozzle.run(bypass, s.pn, gas);
     keep(s, externalNozzle, bypassNozzle);
     s.Pud2 = s.Cs2eff - s.Vp; // per kg of bypass air

@@ -147,10 +147,8 @@ void turbofanAbCycle(CalcState& s, GasModel& gas, EngineFlags f) {
 
     // Fully expanding nozzle; the ideal expansion's exit pressure is taken
     // with the mixture's ratio of specific heats.
-    Nozzle nozzle;
-    nozzle.converging = false;
+    Nozzle nozzle(false, s.fis);
     nozzle.exitPressureFromIdeal = true;
-    nozzle.velocityCoefficient = s.fis;
     nozzle.idealK = s.kMix;
     nozzle.run(heated, s.pn, gas);
     keep(s, nozzle);

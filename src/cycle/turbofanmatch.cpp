@@ -85,9 +85,7 @@ struct Evaluation {
         f.core = (s.pg / d().pg) * ((1 + d().gT) / (1 + s.gT)) * std::sqrt(d().Tg / s.Tg);
         DirectProperties direct;
         TextbookGas gas(s, direct);
-        cycle::Nozzle bypass;
-        bypass.converging = c.flags.convergingNozzle;
-        bypass.velocityCoefficient = s.fis2;
+        cycle::Nozzle bypass(c.flags.convergingNozzle, s.fis2);
         bypass.run(cycle::Duct{s.sigma2}.run(cycle::flowAt(s.pvn, s.Tvn)), s.pn, gas);
         f.bypass = (bypass.ps * properties::q(bypass.lambdas, s.kAir)) /
                    (d().ps2 * properties::q(d().lambdas2, d().kAir)) * std::sqrt(d().Tvn / s.Tvn);
@@ -104,9 +102,7 @@ struct Evaluation {
         DirectProperties direct;
         TextbookGas gas(s, direct);
         cycle::fanShaft(s, gas);
-        cycle::Nozzle core;
-        core.converging = c.flags.convergingNozzle;
-        core.velocityCoefficient = s.fis1;
+        cycle::Nozzle core(c.flags.convergingNozzle, s.fis1);
         core.run(cycle::flowAt(s.ptv, s.Ttv, Composition{GasKind::combustion, s.gT, 0}), s.pn, gas);
         return coreNozzleResidual(s, coreFlow, core.ps, core.lambdas);
     }

@@ -85,25 +85,13 @@ void turbojetCycle(CalcState& s, GasModel& gas, EngineFlags f) {
     using namespace cycle;
     const Flow entry = intake(s, gas, Root::power, Inlet::ofModel(f.subsonicInlet)).exit;
 
-    const Compressor compressor{s.pik, s.kpdk};
-    const Flow compressed = compressor.run(entry, gas);
-    s.pk = compressed.Pt;
-    s.Tk = compressed.Tt;
-
-    CombustionChamber chamber{s.Tg, s.etaks, s.sigmaks};
-    const Flow burnt = chamber.run(compressed, gas);
-    keep(s, chamber, burnt);
-    s.alfa = chamber.excessAir(gas);
-
-    Turbine turbine{s.kpdt, s.kpdm, s.deltaotb};
-    const Flow expanded = turbine.driveCompressor(burnt, compressor, entry, gas);
+    const TurbineExit turbine = singleShaftCore(s, gas, entry);
+    const Flow& expanded = turbine.flow;
     s.pit = turbine.pressureRatio;
     s.pt = expanded.Pt;
     s.Tt = expanded.Tt;
 
-    Nozzle nozzle;
-    nozzle.converging = f.convergingNozzle;
-    nozzle.velocityCoefficient = s.fis;
+    Nozzle nozzle(f.convergingNozzle, s.fis);
     nozzle.run(expanded, s.pn, gas);
     keep(s, nozzle);
     s.deltaps = nozzle.deltaps;

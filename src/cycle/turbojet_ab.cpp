@@ -97,17 +97,8 @@ void turbojetAbCycle(CalcState& s, GasModel& gas, EngineFlags f) {
     using namespace cycle;
     const Flow entry = intake(s, gas, Root::sqrt, Inlet::ofModel(f.subsonicInlet)).exit;
 
-    const Compressor compressor{s.pik, s.kpdk};
-    const Flow compressed = compressor.run(entry, gas);
-    s.pk = compressed.Pt;
-    s.Tk = compressed.Tt;
-
-    CombustionChamber chamber{s.Tg, s.etaks, s.sigmaks};
-    const Flow burnt = chamber.run(compressed, gas);
-    keep(s, chamber, burnt);
-
-    Turbine turbine{s.kpdt, s.kpdm, s.deltaotb};
-    const Flow expanded = turbine.driveCompressor(burnt, compressor, entry, gas);
+    const TurbineExit turbine = singleShaftCore(s, gas, entry);
+    const Flow& expanded = turbine.flow;
     s.pit = turbine.pressureRatio;
     s.pt = expanded.Pt;
     s.Tt = expanded.Tt;
@@ -120,11 +111,8 @@ void turbojetAbCycle(CalcState& s, GasModel& gas, EngineFlags f) {
     s.alfa = 1 / ((s.gTf + s.gT) * gas.stoichiometricAir());
 
     // Converging-diverging nozzle, always fully expanded to ambient pressure.
-    Nozzle nozzle;
-    nozzle.converging = false;
+    Nozzle nozzle(false, s.fis, Root::sqrt);
     nozzle.exitPressureFromIdeal = true;
-    nozzle.velocityCoefficient = s.fis;
-    nozzle.root = Root::sqrt;
     nozzle.run(heated, s.pn, gas);
     keep(s, nozzle);
     s.deltaps = nozzle.deltaps;

@@ -101,18 +101,8 @@ void turbopropCycle(CalcState& s, GasModel& gas, EngineFlags flags) {
     const FreeStream& air = in.air;
     const Flow& entry = in.exit;
 
-    const Compressor compressor{s.pik, s.kpdk};
-    const Flow compressed = compressor.run(entry, gas);
-    s.pk = compressed.Pt;
-    s.Tk = compressed.Tt;
-
-    CombustionChamber chamber{s.Tg, s.etaks, s.sigmaks};
-    const Flow burnt = chamber.run(compressed, gas);
-    keep(s, chamber, burnt);
-    s.alfa = chamber.excessAir(gas);
-
-    Turbine turbine{s.kpdt, s.kpdm, s.deltaotb};
-    const Flow expanded = turbine.driveCompressor(burnt, compressor, entry, gas);
+    const TurbineExit turbine = singleShaftCore(s, gas, entry);
+    const Flow& expanded = turbine.flow;
     s.pitk = turbine.pressureRatio;
     s.ptk = expanded.Pt;
     s.Ttk = expanded.Tt;
@@ -124,10 +114,7 @@ void turbopropCycle(CalcState& s, GasModel& gas, EngineFlags flags) {
     s.pt = driven.Pt;
     s.Tt = driven.Tt;
 
-    Nozzle nozzle;
-    nozzle.converging = flags.convergingNozzle;
-    nozzle.velocityCoefficient = s.fis;
-    nozzle.root = Root::sqrt;
+    Nozzle nozzle(flags.convergingNozzle, s.fis, Root::sqrt);
     nozzle.run(driven, s.pn, gas);
     keep(s, nozzle);
     s.deltaps = nozzle.deltaps;

@@ -21,6 +21,12 @@ double expandedLambda(double pisInv, double k, Root root);
 // supercritical, else expanding fully to ambient pressure) or
 // converging-diverging (always expanding fully to ambient pressure).
 struct Nozzle {
+    Nozzle() = default;
+    Nozzle(bool converging, double velocityCoefficient, Root root = Root::power)
+        : converging(converging)
+        , velocityCoefficient(velocityCoefficient)
+        , root(root) {}
+
     bool converging = true;
     double velocityCoefficient = 1; // φ: actual over ideal exit velocity
     Root root = Root::power;
