@@ -1,6 +1,7 @@
 #include "gui/offdesigntable.h"
 
 #include "cycle/inputs.h"
+#include "gui/runmarks.h"
 #include "gui/studytext.h"
 #include "outputs/numbertext.h"
 
@@ -70,12 +71,7 @@ void OffDesignTable::markRow(int row, const Finding& finding, UnitSystem units) 
     item(row, symbol)->setData(markRole, int(finding.severity));
     const QString tip =
         QStringLiteral("<p><b>%1</b> %2</p>")
-            .arg(QCoreApplication::translate("MainWindow", finding.severity == Severity::error
-                                                               ? "Error at the %1:"
-                                                               : "Warning at the %1:")
-                     .arg(findingPlace(finding))
-                     .toHtmlEscaped(),
-                 finding.message(units).toHtmlEscaped());
+            .arg(findingHeading(finding).toHtmlEscaped(), finding.message(units).toHtmlEscaped());
     for (const Column c : {symbol, operating}) {
         item(row, c)->setBackground(finding.severity == Severity::error ? errorBackground
                                                                         : warningBackground);

@@ -5,6 +5,7 @@
 #include "gui/offdesignrunner.h"
 #include "gui/offdesigntable.h"
 #include "gui/plotexport.h"
+#include "gui/runmarks.h"
 #include "gui/savefiledialog.h"
 #include "outputs/numbertext.h"
 #include "outputs/safefile.h"
@@ -76,14 +77,6 @@ QString bannerStyle(const BannerColours& c) {
     return QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; "
                           "border-radius: 3px; padding: 1px 6px; }")
         .arg(QLatin1String(c.text), QLatin1String(c.background), QLatin1String(c.frame));
-}
-
-// "Error at the turbine:", as the main window's banner heads a finding.
-QString findingHeading(const Finding& f) {
-    return QCoreApplication::translate("MainWindow", f.severity == Severity::error
-                                                         ? "Error at the %1:"
-                                                         : "Warning at the %1:")
-        .arg(findingPlace(f));
 }
 
 // Two sets of inputs are the same design: a unit switch of the tab, which

@@ -150,13 +150,6 @@ QString resultTable(const Engine& engine, const TabRun& run, UnitSystem units) {
     return html + QStringLiteral("</table>");
 }
 
-// "Error at the inlet:", as the window's banner heads a finding.
-QString findingHeading(const Finding& f) {
-    return (f.severity == Severity::error ? windowTr("Error at the %1:")
-                                          : windowTr("Warning at the %1:"))
-        .arg(findingPlace(f));
-}
-
 // Every finding of the physical check, errors first, each in a box coloured
 // as the window's banner; or a line saying that it found nothing.
 QString findingsHtml(const Findings& found, UnitSystem units) {

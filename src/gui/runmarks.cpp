@@ -34,13 +34,13 @@ constexpr qreal outOfDateOpacity = 0.35;
 
 constexpr const char* detailsLink = "details";
 
-QString heading(const Finding& f) {
+} // namespace
+
+QString findingHeading(const Finding& f) {
     return (f.severity == Severity::error ? windowTr("Error at the %1:")
                                           : windowTr("Warning at the %1:"))
         .arg(findingPlace(f));
 }
-
-} // namespace
 
 // One line, however wide: the text cut to the room left beside the Details
 // link, again at every resize.
@@ -121,7 +121,7 @@ QString RunMarks::details() const {
                     .arg(windowTr("Inputs changed since this Run — press Run").toHtmlEscaped());
     for (const Finding& f : shown)
         html += QStringLiteral("<p><b>%1</b> %2</p>")
-                    .arg(heading(f).toHtmlEscaped(), f.message(units).toHtmlEscaped());
+                    .arg(findingHeading(f).toHtmlEscaped(), f.message(units).toHtmlEscaped());
     return html;
 }
 
@@ -138,7 +138,8 @@ void RunMarks::showFindings(const Findings& findings) {
         showBanner(Look::hidden, QString());
     else
         showBanner(findings.first().severity == Severity::error ? Look::error : Look::warning,
-                   heading(findings.first()) + QLatin1Char(' ') + findings.first().message(units));
+                   findingHeading(findings.first()) + QLatin1Char(' ') +
+                       findings.first().message(units));
 }
 
 void RunMarks::clear() {
@@ -227,7 +228,7 @@ void RunMarks::markField(QLineEdit* field, const Finding& finding) {
                                                                              : causeFrame));
     field->setToolTip(
         QStringLiteral("<p><b>%1</b> %2</p>")
-            .arg(heading(finding).toHtmlEscaped(), finding.message(units).toHtmlEscaped()));
+            .arg(findingHeading(finding).toHtmlEscaped(), finding.message(units).toHtmlEscaped()));
 }
 
 void RunMarks::unmarkFields() {

@@ -8,6 +8,10 @@
 #include <QObject>
 #include <QString>
 
+// "Error at the inlet:", as the window's banner heads a finding; the report,
+// the off-design window and its table head theirs alike.
+QString findingHeading(const Finding& f);
+
 class QLabel;
 class QLineEdit;
 class QTabWidget;
