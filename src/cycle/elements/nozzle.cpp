@@ -20,27 +20,20 @@ Flow Nozzle::run(const Flow& in, double pn, GasModel& gas) {
     pis = p0 / pn;
     pisInv = pn / p0;
     PropertyRequests& r = gas.requests();
-    if (!exitPressureFromIdeal) {
-        if (choked(pis, converging)) {
-            lambdasId = 1;
-            psStat = chokedStaticRatio * p0;
-        } else {
-            lambdasId = expandedLambda(pisInv, k, root);
-            psStat = pn;
-        }
-        lambdas = lambdasId * velocityCoefficient;
-        const PropertyRequests::GasDynamics exit = r.gasDynamics(lambdas, k);
-        qExit = exit.q;
-        ps = psStat / exit.pi;
+    if (choked(pis, converging && !exitPressureFromIdeal)) {
+        lambdasId = 1;
+        psStat = chokedStaticRatio * p0;
     } else {
         lambdasId = expandedLambda(pisInv, k, root);
         psStat = pn;
-        lambdas = lambdasId * velocityCoefficient;
-        const PropertyRequests::GasDynamics exit = r.gasDynamics(lambdas, k);
-        qExit = exit.q;
-        const double piIdeal = r.gasDynamics(lambdasId, idealK > 0 ? idealK : k).pi;
-        ps = p0 * piIdeal / exit.pi;
     }
+    lambdas = lambdasId * velocityCoefficient;
+    const PropertyRequests::GasDynamics exit = r.gasDynamics(lambdas, k);
+    qExit = exit.q;
+    if (exitPressureFromIdeal)
+        ps = p0 * r.gasDynamics(lambdasId, idealK > 0 ? idealK : k).pi / exit.pi;
+    else
+        ps = psStat / exit.pi;
     deltaps = psStat - pn;
     Cs = lambdas * cycle::root(2 * k * R * in.Tt / (k + 1), root);
     // The surplus pressure acts on the exit area per kg/s of gas; a nozzle
