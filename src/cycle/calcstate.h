@@ -60,4 +60,8 @@ struct CalcState {
     double Neud = 0; // kW s/kg
     double Ceud = 0; // kg/(kW h)
     double Ne = 0;   // kW
+    // The gases behind the turbines, the afterburner and the mixer: the core
+    // stream's air and its fuel, per kg of core air, and the fuel per kg of
+    // air of the afterburner's and the mixer's gas (a station's composition).
+    double coreAir = 0, coreFuel = 0, abFuelAir = 0, mixFuelAir = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "cycle/calcstate.h"
 #include "cycle/gasmodel.h"
+#include "cycle/gassettings.h"
 #include "cycle/quantity.h"
 
 #include <QString>
@@ -115,8 +116,15 @@ struct ReportLine {
 
 // The option flags of the window, read by the cycles.
 struct EngineFlags {
+    constexpr EngineFlags() = default;
+    constexpr EngineFlags(bool subsonicInlet, bool convergingNozzle, const GasSettings& gas = {})
+        : subsonicInlet(subsonicInlet)
+        , convergingNozzle(convergingNozzle)
+        , gas(gas) {}
+
     bool subsonicInlet = true;    // inlet model: subsonic, else supersonic
     bool convergingNozzle = true; // nozzle: converging, else converging-diverging
+    GasSettings gas;              // the gas model and what only the real-gas model reads
 };
 
 // An engine's cycle: its elements in flow order, their properties from the

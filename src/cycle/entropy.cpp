@@ -1,5 +1,6 @@
 #include "cycle/entropy.h"
 
+#include "cycle/realgas.h"
 #include "cycle/run.h"
 #include "cycle/textbookgas.h"
 
@@ -32,7 +33,74 @@ int tsStationIndex(const Engine& engine, const char* label) {
     return -1;
 }
 
-QVector<StationEntropy> stationEntropies(const Engine& engine, const CalcState& s) {
+const char* stationSpecies(int index) {
+    return thermo::species(thermo::Species(index)).name;
+}
+
+namespace {
+
+// The fuel per kg of air of a station's gas, as the cycle kept it.
+double fuelAirOf(const CalcState& s, TsStation::Gas gas) {
+    switch (gas) {
+    case GasKind::air:
+        return 0;
+    case GasKind::combustion:
+        return s.gT;
+    case GasKind::afterburner:
+        return s.abFuelAir;
+    case GasKind::mixer:
+        return s.mixFuelAir;
+    }
+    return 0;
+}
+
+QVector<StationEntropy> realGasEntropies(const Engine& engine, const CalcState& s,
+                                         const GasSettings& settings) {
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    DirectProperties formulas;
+    RealGas model(formulas, settings);
+    model.atmosphere(s.H); // the day's humid air
+    const double ambient = thermo::s(model.mixture(Composition{}), s.Tn, s.pn);
+    QVector<StationEntropy> out;
+    out.reserve(int(engine.tsStations.size()));
+    for (std::size_t i = 0; i < engine.tsStations.size(); ++i) {
+        const TsStation& row = engine.tsStations[i];
+        StationEntropy st{
+            &row, -1, tsStationIndex(engine, row.joins), s.*(row.pressure), s.*(row.temperature),
+            nan,  nan};
+        const Composition gas{row.gas, fuelAirOf(s, row.gas), 0};
+        const thermo::Mixture mixture = model.mixture(gas);
+        st.fuelAir = gas.fuelAir;
+        st.cp = model.cp(gas, st.T);
+        st.R = model.R(gas);
+        st.k = model.k(gas, st.T);
+        for (int j = 0; j < stationSpeciesCount; ++j)
+            st.moleFractions[std::size_t(j)] = mixture.x[std::size_t(j)];
+        st.s = thermo::s(mixture, st.T, st.p) - ambient;
+        if (i > 0) {
+            st.from = row.from ? tsStationIndex(engine, row.from) : int(i) - 1;
+            if (st.from >= 0 && st.from < int(i)) {
+                const StationEntropy& a = out[st.from];
+                if (row.process == TsStation::Process::compression ||
+                    row.process == TsStation::Process::expansion)
+                    st.idealT = model.isentropicTemperature(gas, a.T, a.p, st.p);
+            } else {
+                st.from = -1;
+            }
+        }
+        if (!std::isfinite(st.s))
+            st.s = nan;
+        out << st;
+    }
+    return out;
+}
+
+} // namespace
+
+QVector<StationEntropy> stationEntropies(const Engine& engine, const CalcState& s,
+                                         const GasSettings& settings) {
+    if (settings.realGas())
+        return realGasEntropies(engine, s, settings);
     constexpr double nan = std::numeric_limits<double>::quiet_NaN();
     QVector<StationEntropy> out;
     out.reserve(int(engine.tsStations.size()));
@@ -42,6 +110,9 @@ QVector<StationEntropy> stationEntropies(const Engine& engine, const CalcState& 
             &row, -1, tsStationIndex(engine, row.joins), s.*(row.pressure), s.*(row.temperature),
             nan,  nan};
         const GasConstants gas = gasConstants(s, row.gas);
+        st.k = gas.k;
+        st.R = gas.R;
+        st.cp = gas.cp();
         if (i == 0) {
             st.s = entropyChange(gas, s.Tn, s.pn, st.T, st.p);
         } else {

@@ -12,13 +12,17 @@ enum class GasKind { air, combustion, afterburner, mixer };
 
 struct Composition {
     GasKind kind = GasKind::air;
-    double fuelAir = 0;   // kg of fuel burnt per kg of the air that burnt it
+    double fuelAir = 0;   // kg of fuel burnt per kg of the stream's air
     double bypassAir = 0; // of a mixture: kg of unburnt air per kg of core air
 };
 
 struct Flow {
-    double W = 1;  // mass flow, per kg of core air
+    double W = 1;  // air flow, per kg of core air (the gas carries gas.fuelAir per kg of it)
     double Pt = 0; // Pa, total pressure
     double Tt = 0; // K, total temperature
     Composition gas;
+
+    // The stream's whole mass flow and its fuel, per kg of core air.
+    double gasFlow() const { return W * (1 + gas.fuelAir); }
+    double fuel() const { return W * gas.fuelAir; }
 };

@@ -9,6 +9,15 @@ class GasModel {
 public:
     virtual ~GasModel() = default;
 
+    // Constant heat capacities (the textbook model): the elements then keep
+    // their closed forms of constant k; otherwise they work in enthalpy and
+    // entropy.
+    virtual bool constantProperties() const = 0;
+
+    // The ambient air at the altitude H, m: static temperature, pressure and
+    // speed of sound.
+    virtual PropertyRequests::Atmosphere atmosphere(double H) = 0;
+
     // Ratio of specific heats, gas constant and isobaric heat capacity, J/(kg K).
     virtual double k(const Composition& gas, double T) const = 0;
     virtual double R(const Composition& gas) const = 0;

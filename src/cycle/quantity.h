@@ -20,4 +20,5 @@ enum class Quantity {
     energyPerMass,                // kJ/kg
     mass,                         // kg
     specificEntropy,              // J/(kg*K)
+    heatingValue,                 // MJ/kg, of a fuel
 };

@@ -71,7 +71,8 @@ constexpr TsStation tsStations[] = {
 // chamber takes the air as the inlet leaves it.
 void ramjetCycle(CalcState& s, GasModel& gas, EngineFlags f) {
     using namespace cycle;
-    const Flow entry = intake(s, gas, Root::power, Inlet::ofModel(f.subsonicInlet)).exit;
+    const Flow entry =
+        intake(s, gas, Root::power, inletOf(f, Inlet::ofModel(f.subsonicInlet))).exit;
     // The chamber's entry, under the names every chamber's balance is read by.
     s.pk = entry.Pt;
     s.Tk = entry.Tt;

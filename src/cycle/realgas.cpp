@@ -1,6 +1,37 @@
 #include "cycle/realgas.h"
 
+#include "physics/atmosphere1976.h"
+
 #include <cmath>
+
+const thermo::Fuel& RealGas::fuelOf(FuelKind kind) {
+    switch (kind) {
+    case FuelKind::methane:
+        return thermo::methane;
+    case FuelKind::hydrogen:
+        return thermo::hydrogen;
+    case FuelKind::jetA:
+        break;
+    }
+    return thermo::jetA;
+}
+
+RealGas::RealGas(PropertyRequests& requests, const GasSettings& settings)
+    : r(requests)
+    , fuel(fuelOf(settings.fuel))
+    , lhv(settings.LHV > 0 ? settings.LHV * 1e6 : fuelOf(settings.fuel).heatingValue)
+    , dTisa(settings.dTisa)
+    , humidity(settings.humidity) {}
+
+// The ambient air's water vapour follows its relative humidity at the static
+// temperature and pressure; every composition after is that air's.
+PropertyRequests::Atmosphere RealGas::atmosphere(double H) {
+    const properties::Atmosphere1976 day = properties::standardAtmosphere1976(H, dTisa);
+    air = humidity > 0 && std::isfinite(day.T) ? thermo::humidAir(humidity, day.T, day.p)
+                                               : thermo::dryAir();
+    const double a = std::sqrt(thermo::k(air, day.T) * thermo::R(air) * day.T);
+    return {day.T, day.p, a};
+}
 
 // A rich composition's unburnt fuel is left out of the properties: the
 // physical check names a rich mixture as an error anyway.

@@ -1,6 +1,8 @@
 #include "cycle/run.h"
 
+#include "cycle/gasinputs.h"
 #include "cycle/inputs.h"
+#include "cycle/realgas.h"
 #include "cycle/textbookgas.h"
 #include "physics/properties.h"
 
@@ -13,8 +15,21 @@ void setGasConstants(CalcState& s) {
     s.cpAir = 1005.0;
     s.cpGas = 1165.0;
     s.TStd = 288.15; // K
-    s.L0 = 14.8;     // kg of air per kg of fuel
-    s.Hu = 42900.0;  // kJ/kg
+    s.L0 = textbookStoichiometricAir;
+    s.Hu = textbookHeatingValue;
+}
+
+std::unique_ptr<GasModel> gasModelOf(const EngineFlags& flags, CalcState& s,
+                                     PropertyRequests& requests) {
+    if (!flags.gas.realGas()) {
+        s.Hu = textbookHeatingValue;
+        s.L0 = textbookStoichiometricAir;
+        return std::make_unique<TextbookGas>(s, requests);
+    }
+    auto gas = std::make_unique<RealGas>(requests, flags.gas);
+    s.Hu = gas->heatingValue();
+    s.L0 = gas->stoichiometricAir();
+    return gas;
 }
 
 PropertyRequests::Atmosphere DirectProperties::atmosphere(double H) {
@@ -37,8 +52,8 @@ PropertyRequests::GasDynamics DirectProperties::gasDynamics(double lambda, doubl
 }
 
 void runCycle(const Engine& engine, CalcState& s, PropertyRequests& requests, EngineFlags flags) {
-    TextbookGas gas(s, requests);
-    engine.cycle(s, gas, flags);
+    const std::unique_ptr<GasModel> gas = gasModelOf(flags, s, requests);
+    engine.cycle(s, *gas, flags);
 }
 
 RunOutcome runEngine(const Engine& engine, CalcState& s, const QList<double>& inputs,
@@ -47,7 +62,7 @@ RunOutcome runEngine(const Engine& engine, CalcState& s, const QList<double>& in
         s.*(engine.inputs[i].value) = inputs.value(int(i));
     runCycle(engine, s, requests, flags);
     RunOutcome outcome;
-    outcome.messages = rangeMessages(engine, inputs);
+    outcome.messages = rangeMessages(engine, inputs) + gasRangeMessages(engine, flags.gas);
     outcome.findings = physicalFindings(engine, s, flags);
     return outcome;
 }

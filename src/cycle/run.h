@@ -6,9 +6,14 @@
 
 #include <QList>
 #include <QStringList>
+#include <memory>
 
 // One Run of an engine, for every front end: the window (whose property
 // requests go through its calculators), the command line, studies and solvers.
+
+// The textbook model's fuel: kJ/kg and kg of air per kg of fuel.
+inline constexpr double textbookHeatingValue = 42900.0;
+inline constexpr double textbookStoichiometricAir = 14.8;
 
 // The fixed gas constants, stored in this order by every calculation context.
 void setGasConstants(CalcState& s);
@@ -22,8 +27,15 @@ public:
     GasDynamics gasDynamics(double lambda, double k) override;
 };
 
-// The engine's cycle alone, with the textbook gas model over the state's
-// constants and the properties asked through `requests`.
+// The gas model of the flags' settings: the textbook model over the state's
+// constants, or the real-gas model of the settings' fuel and day, the state's
+// heating value and stoichiometric air then the fuel's (the textbook model
+// puts back its own).
+std::unique_ptr<GasModel> gasModelOf(const EngineFlags& flags, CalcState& s,
+                                     PropertyRequests& requests);
+
+// The engine's cycle alone, with the flags' gas model and the properties
+// asked through `requests`.
 void runCycle(const Engine& engine, CalcState& s, PropertyRequests& requests, EngineFlags flags);
 
 // What a Run says besides its results.

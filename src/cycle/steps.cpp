@@ -69,9 +69,23 @@ Intake intake(CalcState& s, GasModel& gas, Root root, Inlet inlet) {
     return in;
 }
 
-TurbineExit singleShaftCore(CalcState& s, GasModel& gas, const Flow& entry) {
+Inlet inletOf(const EngineFlags& flags, Inlet own) {
+    if (flags.gas.realGas() && flags.gas.sigmain > 0)
+        return Inlet::ofRecovery(flags.gas.sigmain);
+    return own;
+}
+
+OffTakes offTakesOf(const EngineFlags& flags) {
+    if (!flags.gas.realGas())
+        return {};
+    return {flags.gas.bleed, flags.gas.Pto};
+}
+
+TurbineExit singleShaftCore(CalcState& s, GasModel& gas, const Flow& entry,
+                            const OffTakes& offTakes) {
     const Compressor compressor{s.pik, s.kpdk};
-    const Flow compressed = compressor.run(entry, gas);
+    Flow compressed = compressor.run(entry, gas);
+    compressed.W -= offTakes.bleed;
     s.pk = compressed.Pt;
     s.Tk = compressed.Tt;
 
@@ -81,6 +95,8 @@ TurbineExit singleShaftCore(CalcState& s, GasModel& gas, const Flow& entry) {
     s.alfa = chamber.excessAir(gas);
 
     Turbine turbine{s.kpdt, s.kpdm, s.deltaotb};
+    turbine.coolingAir = compressed;
+    turbine.offTake = offTakes.power * 1000 / s.Gv; // J per kg of air
     const Flow expanded = turbine.driveCompressor(burnt, compressor, entry, gas);
     return {expanded, turbine.pressureRatio};
 }
@@ -93,17 +109,20 @@ Flow flowAt(double Pt, double Tt, Composition gas) {
     return f;
 }
 
-void fanInlet(CalcState& s, GasModel& gas, bool subsonicInlet) {
-    const Flow entry = intake(s, gas, Root::power, Inlet::ofModel(subsonicInlet)).exit;
+void fanInlet(CalcState& s, GasModel& gas, const EngineFlags& flags) {
+    const Flow entry =
+        intake(s, gas, Root::power, inletOf(flags, Inlet::ofModel(flags.subsonicInlet))).exit;
     // The fan compresses all the air; the core compressor only the core stream.
     const Flow fan = Compressor{s.piv, s.kpdv}.run(entry, gas);
     s.pvn = fan.Pt;
     s.Tvn = fan.Tt;
 }
 
-void compressorShaft(CalcState& s, GasModel& gas) {
+void compressorShaft(CalcState& s, GasModel& gas, const OffTakes& offTakes) {
     const Flow fan = flowAt(s.pvn, s.Tvn);
-    const Flow compressed = Compressor{s.pik, s.kpdk}.run(fan, gas);
+    Flow compressed = Compressor{s.pik, s.kpdk}.run(fan, gas);
+    compressed.W -= offTakes.bleed;
+    s.coreAir = compressed.W;
     s.pk = compressed.Pt;
     s.Tk = compressed.Tt;
     CombustionChamber chamber{s.Tg, s.etaks, s.sigmaks};
@@ -113,6 +132,7 @@ void compressorShaft(CalcState& s, GasModel& gas) {
     // The fan turbine behind takes the same gas: the cooling air rejoins
     // behind it.
     Turbine turbine{s.kpdtk, s.kpdmtk, s.deltaotb, false};
+    turbine.offTake = offTakes.power * 1000 * (1 + s.m) / s.Gv; // J per kg of core air
     const Flow exit = turbine.drive(burnt, 1, fan, compressed, gas);
     s.pitk = turbine.pressureRatio;
     s.ptk = exit.Pt;
@@ -120,18 +140,27 @@ void compressorShaft(CalcState& s, GasModel& gas) {
 }
 
 void fanShaft(CalcState& s, GasModel& gas) {
-    const Flow entry = flowAt(s.ptk, s.Ttk, Composition{GasKind::combustion, s.gT, 0});
+    Flow entry = flowAt(s.ptk, s.Ttk, Composition{GasKind::combustion, s.gT, 0});
+    entry.W = s.coreAir;
     Turbine turbine{s.kpdtv, s.kpdmtv, s.deltaotb};
+    turbine.coolingAir = flowAt(s.pk, s.Tk);
     const Flow exit = turbine.drive(entry, 1 + s.m, flowAt(s.pv, s.Tv), flowAt(s.pvn, s.Tvn), gas);
     s.pitv = turbine.pressureRatio;
     s.ptv = exit.Pt;
     s.Ttv = exit.Tt;
+    s.coreFuel = exit.fuel();
 }
 
-void twoShaftCore(CalcState& s, GasModel& gas, bool subsonicInlet) {
-    fanInlet(s, gas, subsonicInlet);
-    compressorShaft(s, gas);
+void twoShaftCore(CalcState& s, GasModel& gas, const EngineFlags& flags) {
+    fanInlet(s, gas, flags);
+    compressorShaft(s, gas, offTakesOf(flags));
     fanShaft(s, gas);
+}
+
+Flow coreExit(const CalcState& s) {
+    Flow core = flowAt(s.ptv, s.Ttv, Composition{GasKind::combustion, s.coreFuel / s.coreAir, 0});
+    core.W = s.coreAir;
+    return core;
 }
 
 double turbofanEquivalentRatio(const CalcState& s) {

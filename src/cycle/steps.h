@@ -30,6 +30,19 @@ struct Intake {
 };
 Intake intake(CalcState& s, GasModel& gas, Root root, Inlet inlet);
 
+// The engine's own inlet, or one of the fixed recovery the real-gas settings
+// give.
+Inlet inletOf(const EngineFlags& flags, Inlet own);
+
+// What the real-gas settings take from a compressor: the customer bleed
+// (fraction of the air leaving it) and the shaft power off-take, kW; none in
+// the textbook model.
+struct OffTakes {
+    double bleed = 0;
+    double power = 0; // kW
+};
+OffTakes offTakesOf(const EngineFlags& flags);
+
 // The single-shaft gas generator behind an inlet: compressor (pk, Tk),
 // chamber (pg, gT, alfa and its enthalpies) and the turbine that drives the
 // compressor (kpdt, kpdm, deltaotb); the turbine's exit and pressure ratio.
@@ -37,7 +50,8 @@ struct TurbineExit {
     Flow flow;
     double pressureRatio;
 };
-TurbineExit singleShaftCore(CalcState& s, GasModel& gas, const Flow& entry);
+TurbineExit singleShaftCore(CalcState& s, GasModel& gas, const Flow& entry,
+                            const OffTakes& offTakes = {});
 
 // The free stream: Tn, pn, an, Vp and lambdap.
 void keep(CalcState& s, const FreeStream& air);
@@ -66,14 +80,17 @@ Flow flowAt(double Pt, double Tt, Composition gas = {});
 
 // The two-shaft gas generator: ambient, flight and inlet (pv, Tv), then the
 // fan (pvn, Tvn).
-void fanInlet(CalcState& s, GasModel& gas, bool subsonicInlet);
-// Core compressor, chamber and compressor turbine (pitk, ptk, Ttk).
-void compressorShaft(CalcState& s, GasModel& gas);
+void fanInlet(CalcState& s, GasModel& gas, const EngineFlags& flags);
+// Core compressor, chamber and compressor turbine (pitk, ptk, Ttk), the bleed
+// leaving behind the compressor, the off-take from its shaft (coreAir).
+void compressorShaft(CalcState& s, GasModel& gas, const OffTakes& offTakes = {});
 // The fan turbine, from the fan's work on the core and bypass air (pitv, ptv,
-// Ttv).
+// Ttv, coreFuel).
 void fanShaft(CalcState& s, GasModel& gas);
 // All of it.
-void twoShaftCore(CalcState& s, GasModel& gas, bool subsonicInlet);
+void twoShaftCore(CalcState& s, GasModel& gas, const EngineFlags& flags);
+// The core stream behind the fan turbine, the cooling air rejoined.
+Flow coreExit(const CalcState& s);
 
 // Equivalent pressure ratio of the fan and core compressor together, for the
 // engine-mass estimate of the turbofans.

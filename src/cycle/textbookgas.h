@@ -15,6 +15,8 @@ public:
         : s(constants)
         , r(requests) {}
 
+    bool constantProperties() const override { return true; }
+    PropertyRequests::Atmosphere atmosphere(double H) override { return r.atmosphere(H); }
     double k(const Composition& gas, double T) const override;
     double R(const Composition& gas) const override;
     double cp(const Composition& gas, double T) const override;

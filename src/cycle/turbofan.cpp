@@ -141,16 +141,15 @@ constexpr TsStation tsStations[] = {
 // The two-shaft gas generator, then each stream to its own nozzle.
 void turbofanCycle(CalcState& s, GasModel& gas, EngineFlags f) {
     using namespace cycle;
-    twoShaftCore(s, gas, f.subsonicInlet);
+    twoShaftCore(s, gas, f);
 
     // Core stream: combustion gas from the fan turbine, the cooling air
     // rejoined.
-    const Flow core =
-        flowAt(s.ptv, s.Ttv, Composition{GasKind::combustion, s.gT * (1 - s.deltaotb), 0});
+    const Flow core = coreExit(s);
     Nozzle coreNozzle(f.convergingNozzle, s.fis1);
     coreNozzle.run(core, s.pn, gas);
     keep(s, internalNozzle, coreNozzle);
-    const double coreGas = 1 + core.gas.fuelAir; // per kg of core air
+    const double coreGas = core.gasFlow(); // per kg of core air
     s.Pud1 = coreGas * s.Cs1eff - s.Vp;
 
     // Bypass stream: air from the fan through the bypass duct.
@@ -164,7 +163,7 @@ void turbofanCycle(CalcState& s, GasModel& gas, EngineFlags f) {
     // Per kilogram of total air.
     Performance performance(s.Vp, s.Gv, gas.heatingValue());
     performance.run({{coreGas, 1, s.Cs1eff, s.Cs1eff}, {s.m, s.m, s.Cs2eff, s.Cs2eff}},
-                    core.gas.fuelAir);
+                    core.fuel());
     keep(s, performance);
 
     if (staticSeaLevel(s)) {

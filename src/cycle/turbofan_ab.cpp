@@ -123,11 +123,11 @@ constexpr TsStation tsStations[] = {
 // the afterburner, a converging-diverging nozzle and the thrust.
 void turbofanAbCycle(CalcState& s, GasModel& gas, EngineFlags f) {
     using namespace cycle;
-    twoShaftCore(s, gas, f.subsonicInlet);
+    twoShaftCore(s, gas, f);
 
     // Mixer entry: the core stream at the velocity coefficient given, the
     // bypass stream through its duct at the core stream's static pressure.
-    Flow core = flowAt(s.ptv, s.Ttv, Composition{GasKind::combustion, s.gT * (1 - s.deltaotb), 0});
+    Flow core = coreExit(s);
     const Flow bypass = Duct{s.sigma2}.run(Splitter{s.m}.bypass(flowAt(s.pvn, s.Tvn)));
     s.T1 = core.Tt;
     s.p1 = core.Pt;
@@ -139,11 +139,13 @@ void turbofanAbCycle(CalcState& s, GasModel& gas, EngineFlags f) {
     s.Tsm = mixed.Tt;
     s.psm = mixed.Pt;
     s.kMix = gas.k(mixed.gas, mixed.Tt);
+    s.mixFuelAir = mixed.gas.fuelAir;
 
     // Afterburner: fuel per kilogram of total air; the core gas carries gT.
     Afterburner afterburner{s.Tf, s.etaf, s.sigmaf};
     const Flow heated = afterburner.run(mixed, s.gT, gas);
     keep(s, afterburner, heated, &S::hAirTsm, &S::hGasTsm);
+    s.abFuelAir = heated.gas.fuelAir;
 
     // Fully expanding nozzle; the ideal expansion's exit pressure is taken
     // with the mixture's ratio of specific heats.
@@ -155,8 +157,11 @@ void turbofanAbCycle(CalcState& s, GasModel& gas, EngineFlags f) {
 
     // Per kilogram of total air.
     Performance performance(s.Vp, s.Gv, gas.heatingValue());
+    // The stream's air per kg of the air entering: 1 less the bleed of the
+    // real-gas settings.
+    const double share = heated.W / (1 + s.m);
     const double gSum = heated.gas.fuelAir;
-    performance.run({{1 + gSum, 1, nozzle.thrustVelocity, nozzle.Cs}}, gSum);
+    performance.run({{share * (1 + gSum), 1, nozzle.thrustVelocity, nozzle.Cs}}, share * gSum);
     keep(s, performance);
 
     if (staticSeaLevel(s)) {

@@ -12,10 +12,10 @@
 #include "cycle/matching.h"
 #include "cycle/run.h"
 #include "cycle/steps.h"
-#include "cycle/textbookgas.h"
 #include "physics/properties.h"
 
 #include <cmath>
+#include <memory>
 
 extern const Engine turbofanEngine;
 
@@ -61,8 +61,8 @@ struct Evaluation {
         s.Tg = p.Tg;
         s.piv = piv;
         DirectProperties direct;
-        TextbookGas gas(s, direct);
-        cycle::fanInlet(s, gas, c.flags.subsonicInlet);
+        const std::unique_ptr<GasModel> gas = gasModelOf(c.flags, s, direct);
+        cycle::fanInlet(s, *gas, c.flags);
     }
 
     // The compressor's shaft at a pressure ratio, behind the fan of s; the
@@ -71,8 +71,8 @@ struct Evaluation {
     double compressorShaft(CalcState& s, double pik) const {
         s.pik = pik;
         DirectProperties direct;
-        TextbookGas gas(s, direct);
-        cycle::compressorShaft(s, gas);
+        const std::unique_ptr<GasModel> gas = gasModelOf(c.flags, s, direct);
+        cycle::compressorShaft(s, *gas, cycle::offTakesOf(c.flags));
         return (s.pg / d().pg) * (d().ptk / s.ptk) *
                    std::sqrt((s.Ttk / d().Ttk) * (d().Tg / s.Tg)) -
                1;
@@ -84,9 +84,9 @@ struct Evaluation {
         Flows f;
         f.core = (s.pg / d().pg) * ((1 + d().gT) / (1 + s.gT)) * std::sqrt(d().Tg / s.Tg);
         DirectProperties direct;
-        TextbookGas gas(s, direct);
+        const std::unique_ptr<GasModel> gas = gasModelOf(c.flags, s, direct);
         cycle::Nozzle bypass(c.flags.convergingNozzle, s.fis2);
-        bypass.run(cycle::Duct{s.sigma2}.run(cycle::flowAt(s.pvn, s.Tvn)), s.pn, gas);
+        bypass.run(cycle::Duct{s.sigma2}.run(cycle::flowAt(s.pvn, s.Tvn)), s.pn, *gas);
         f.bypass = (bypass.ps * properties::q(bypass.lambdas, s.kAir)) /
                    (d().ps2 * properties::q(d().lambdas2, d().kAir)) * std::sqrt(d().Tvn / s.Tvn);
         return f;
@@ -100,10 +100,14 @@ struct Evaluation {
     double coreNozzle(CalcState& s, double coreFlow, double m) const {
         s.m = m;
         DirectProperties direct;
-        TextbookGas gas(s, direct);
-        cycle::fanShaft(s, gas);
+        const std::unique_ptr<GasModel> gas = gasModelOf(c.flags, s, direct);
+        cycle::fanShaft(s, *gas);
         cycle::Nozzle core(c.flags.convergingNozzle, s.fis1);
-        core.run(cycle::flowAt(s.ptv, s.Ttv, Composition{GasKind::combustion, s.gT, 0}), s.pn, gas);
+        const Flow exit =
+            gas->constantProperties()
+                ? cycle::flowAt(s.ptv, s.Ttv, Composition{GasKind::combustion, s.gT, 0})
+                : cycle::coreExit(s);
+        core.run(exit, s.pn, *gas);
         return coreNozzleResidual(s, coreFlow, core.ps, core.lambdas);
     }
 

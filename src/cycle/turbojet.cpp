@@ -83,9 +83,10 @@ constexpr TsStation tsStations[] = {
 // compressor's shaft, the nozzle and the thrust.
 void turbojetCycle(CalcState& s, GasModel& gas, EngineFlags f) {
     using namespace cycle;
-    const Flow entry = intake(s, gas, Root::power, Inlet::ofModel(f.subsonicInlet)).exit;
+    const Flow entry =
+        intake(s, gas, Root::power, inletOf(f, Inlet::ofModel(f.subsonicInlet))).exit;
 
-    const TurbineExit turbine = singleShaftCore(s, gas, entry);
+    const TurbineExit turbine = singleShaftCore(s, gas, entry, offTakesOf(f));
     const Flow& expanded = turbine.flow;
     s.pit = turbine.pressureRatio;
     s.pt = expanded.Pt;
@@ -98,9 +99,9 @@ void turbojetCycle(CalcState& s, GasModel& gas, EngineFlags f) {
 
     Performance performance(s.Vp, s.Gv, gas.heatingValue());
     performance.idealCycle(s.pk, s.pn, gas.k(entry.gas, entry.Tt));
-    // The cooling air rejoins the jet: gas per kg of air 1 + gT (1 - deltaotb).
-    performance.run({{1 + expanded.gas.fuelAir, 1, nozzle.thrustVelocity, nozzle.Cs}},
-                    expanded.gas.fuelAir);
+    // The cooling air rejoins the jet: gas per kg of air 1 + gT (1 - deltaotb)
+    // (less the bleed of the real-gas settings).
+    performance.run({{expanded.gasFlow(), 1, nozzle.thrustVelocity, nozzle.Cs}}, expanded.fuel());
     keep(s, performance);
 
     if (staticSeaLevel(s)) {

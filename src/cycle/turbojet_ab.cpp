@@ -95,9 +95,9 @@ constexpr TsStation tsStations[] = {
 // thrust.
 void turbojetAbCycle(CalcState& s, GasModel& gas, EngineFlags f) {
     using namespace cycle;
-    const Flow entry = intake(s, gas, Root::sqrt, Inlet::ofModel(f.subsonicInlet)).exit;
+    const Flow entry = intake(s, gas, Root::sqrt, inletOf(f, Inlet::ofModel(f.subsonicInlet))).exit;
 
-    const TurbineExit turbine = singleShaftCore(s, gas, entry);
+    const TurbineExit turbine = singleShaftCore(s, gas, entry, offTakesOf(f));
     const Flow& expanded = turbine.flow;
     s.pit = turbine.pressureRatio;
     s.pt = expanded.Pt;
@@ -109,6 +109,7 @@ void turbojetAbCycle(CalcState& s, GasModel& gas, EngineFlags f) {
     const Flow heated = afterburner.run(expanded, s.gT, gas);
     keep(s, afterburner, heated, &S::hAirTt, &S::hGasTt);
     s.alfa = 1 / ((s.gTf + s.gT) * gas.stoichiometricAir());
+    s.abFuelAir = heated.gas.fuelAir;
 
     // Converging-diverging nozzle, always fully expanded to ambient pressure.
     Nozzle nozzle(false, s.fis, Root::sqrt);
@@ -119,8 +120,9 @@ void turbojetAbCycle(CalcState& s, GasModel& gas, EngineFlags f) {
 
     Performance performance(s.Vp, s.Gv, gas.heatingValue());
     performance.idealCycle(s.pk, s.pn, gas.k(entry.gas, entry.Tt));
-    const double g = heated.gas.fuelAir; // fuel per kg of inlet air
-    performance.run({{1 + g, 1, nozzle.thrustVelocity, nozzle.Cs}}, g);
+    // Fuel per kg of inlet air (of the air left after the bleed of the
+    // real-gas settings).
+    performance.run({{heated.gasFlow(), 1, nozzle.thrustVelocity, nozzle.Cs}}, heated.fuel());
     keep(s, performance);
 
     if (staticSeaLevel(s)) {

@@ -97,11 +97,11 @@ constexpr TsStation tsStations[] = {
 void turbopropCycle(CalcState& s, GasModel& gas, EngineFlags flags) {
     using namespace cycle;
     // The inlet of this engine has a fixed recovery.
-    const Intake in = intake(s, gas, Root::sqrt, Inlet::ofRecovery(0.97));
+    const Intake in = intake(s, gas, Root::sqrt, inletOf(flags, Inlet::ofRecovery(0.97)));
     const FreeStream& air = in.air;
     const Flow& entry = in.exit;
 
-    const TurbineExit turbine = singleShaftCore(s, gas, entry);
+    const TurbineExit turbine = singleShaftCore(s, gas, entry, offTakesOf(flags));
     const Flow& expanded = turbine.flow;
     s.pitk = turbine.pressureRatio;
     s.ptk = expanded.Pt;
@@ -119,10 +119,13 @@ void turbopropCycle(CalcState& s, GasModel& gas, EngineFlags flags) {
     keep(s, nozzle);
     s.deltaps = nozzle.deltaps;
 
-    // Per kg/s of inlet air; the gas through the turbines per kg of air.
+    // Per kg/s of inlet air; the gas through the turbines per kg of air (with
+    // varying properties, the whole stream: the cooling air has rejoined it).
     Performance performance(s.Vp, s.Gv, gas.heatingValue());
-    const double G = (1 + s.gT) * (1 - s.deltaotb);
-    performance.runShaft(freeTurbine.work, s.kpdr, {G, 1, nozzle.Cs, nozzle.Cs}, s.gT, s.Mp == 0);
+    const bool perfect = gas.constantProperties();
+    const double G = perfect ? (1 + s.gT) * (1 - s.deltaotb) : driven.gasFlow();
+    performance.runShaft(freeTurbine.work, s.kpdr, {G, 1, nozzle.Cs, nozzle.Cs},
+                         perfect ? s.gT : driven.fuel(), s.Mp == 0);
     s.Neud = performance.Neud;
     s.Ceud = performance.Ceud;
     s.Ne = performance.Ne;

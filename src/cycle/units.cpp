@@ -40,9 +40,10 @@ constexpr UnitRow rows[] = {
     {Q::energyPerMass, "kJ/kg", "Btu/lbm", btu / poundMass, 0, 0},
     {Q::mass, "kg", "lb", poundMass, 0, 0},
     {Q::specificEntropy, "J/(kg K)", "Btu/(lbm °R)", 1000 * btu / poundMass / rankine, 0, 4},
+    {Q::heatingValue, "MJ/kg", "Btu/lbm", btu / poundMass / 1000, 0, 0},
 };
 
-static_assert(sizeof rows / sizeof rows[0] == std::size_t(Q::specificEntropy) + 1,
+static_assert(sizeof rows / sizeof rows[0] == std::size_t(Q::heatingValue) + 1,
               "one row per quantity, in the order of Quantity");
 
 } // namespace

@@ -81,9 +81,9 @@ TsBounds TsBounds::widened(double fraction) const {
     return b;
 }
 
-TsDiagram tsDiagram(const Engine& engine, const CalcState& s) {
+TsDiagram tsDiagram(const Engine& engine, const CalcState& s, const GasSettings& gas) {
     TsDiagram d;
-    d.stations = stationEntropies(engine, s);
+    d.stations = stationEntropies(engine, s, gas);
     const QVector<StationEntropy>& st = d.stations;
     const int n = st.size();
     if (n == 0)
@@ -123,8 +123,7 @@ TsDiagram tsDiagram(const Engine& engine, const CalcState& s) {
         if (i > 0 && !continues[i]) {
             // The jet expands to ambient pressure without loss, then gives its
             // heat away at that pressure until it is ambient air again.
-            const GasConstants gas = gasConstants(s, x.row->gas);
-            const QPointF exhaust(x.s, isentropicTemperature(gas, x.T, x.p, s.pn));
+            const QPointF exhaust(x.s, isentropicTemperature(x.constants(), x.T, x.p, s.pn));
             QVector<QPointF> closing;
             if (exhaust.y() != x.T)
                 closing << pointOf(x);
@@ -134,11 +133,11 @@ TsDiagram tsDiagram(const Engine& engine, const CalcState& s) {
         }
     }
 
-    d.guides << TsGuide{TsGuide::ambient, st[0].p, pointOf(st[0]), gasConstants(s, st[0].row->gas)};
+    d.guides << TsGuide{TsGuide::ambient, st[0].p, pointOf(st[0]), st[0].constants()};
     // The chamber: where the combustion gas is first heated.
     for (const StationEntropy& x : st)
         if (x.row->process == TsStation::Process::heating) {
-            d.guides << TsGuide{TsGuide::chamber, x.p, pointOf(x), gasConstants(s, x.row->gas)};
+            d.guides << TsGuide{TsGuide::chamber, x.p, pointOf(x), x.constants()};
             break;
         }
     return d;

@@ -52,4 +52,4 @@ struct TsDiagram {
     TsBounds bounds;
 };
 
-TsDiagram tsDiagram(const Engine& engine, const CalcState& s);
+TsDiagram tsDiagram(const Engine& engine, const CalcState& s, const GasSettings& gas = {});

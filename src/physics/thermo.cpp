@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace thermo {
 
@@ -236,6 +237,10 @@ double temperatureOf(const Mixture& m, double hTarget) {
         const Molar r = molar(m, T);
         return std::make_pair(r.h / M - hTarget, r.cp / M);
     };
+    // Beyond the polynomials' range (a work the gas does not hold) there is
+    // no temperature.
+    if (!(hTarget >= h(m, lowestT) && hTarget <= h(m, highestT)))
+        return std::numeric_limits<double>::quiet_NaN();
     const double guess = Tref + (hTarget - h(m, Tref)) / cp(m, Tref);
     return solveT(f, guess);
 }
@@ -248,6 +253,8 @@ double isentropicTemperature(const Mixture& m, double T1, double p1, double p2) 
         const Molar r = molar(m, T);
         return std::make_pair(r.s / M - target, r.cp / M / T);
     };
+    if (!(target >= s0(m, lowestT) && target <= s0(m, highestT)))
+        return std::numeric_limits<double>::quiet_NaN();
     const double k1 = k(m, T1);
     return solveT(f, T1 * std::pow(p2 / p1, (k1 - 1) / k1));
 }

@@ -5,7 +5,10 @@ namespace cycle {
 Flow Afterburner::run(const Flow& in, double chamberFuelAir, GasModel& gas) {
     Flow out = in;
     out.Pt = in.Pt * recovery;
-    balance = gas.burn(in.Tt, exitTemperature, efficiency, chamberFuelAir, in.W);
+    // Of varying properties the entering gas's own fuel counts, whatever the
+    // main chamber's ratio.
+    const double burnt = gas.constantProperties() ? chamberFuelAir : in.gas.fuelAir * in.W;
+    balance = gas.burn(in.Tt, exitTemperature, efficiency, burnt, in.W);
     out.Tt = exitTemperature;
     out.gas.kind = GasKind::afterburner;
     out.gas.fuelAir = in.gas.fuelAir + balance.fuelAir;

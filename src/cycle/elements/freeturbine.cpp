@@ -7,10 +7,14 @@ namespace cycle {
 Flow FreeTurbine::run(const Flow& in, const FreeStream& air, const GasModel& gas) {
     using std::pow;
     const double Vp = air.V;
+    const bool perfect = gas.constantProperties();
     const double k = gas.k(in.gas, in.Tt);
     const double cp = gas.cp(in.gas, in.Tt);
+    const double h = gas.enthalpy(in.gas, in.Tt);
     // Expansion work available down to ambient pressure, J/kg of gas.
-    const double L = cp * in.Tt * (1 - pow(air.p / in.Pt, (k - 1) / k));
+    const double L =
+        perfect ? cp * in.Tt * (1 - pow(air.p / in.Pt, (k - 1) / k))
+                : h - gas.enthalpy(in.gas, gas.isentropicTemperature(in.gas, in.Tt, in.Pt, air.p));
     if (air.Mp == 0) {
         jetShare = 0.01;
     } else {
@@ -19,11 +23,19 @@ Flow FreeTurbine::run(const Flow& in, const FreeStream& air, const GasModel& gas
                    (2 * L * (transmission * transmission));
     }
     const double f = 1 - jetShare; // share of the free turbine
-    pressureRatio = pow(1 - f * L / (cp * in.Tt), -k / (k - 1));
     work = efficiency * f * L;
     Flow out = in;
+    if (perfect) {
+        pressureRatio = pow(1 - f * L / (cp * in.Tt), -k / (k - 1));
+        out.Tt = in.Tt - work / cp;
+    } else {
+        // The isentropic drop f L along the entropy gives the pressure ratio.
+        const double ideal = gas.temperatureOf(in.gas, h - f * L);
+        pressureRatio =
+            std::exp(gas.entropyChange(in.gas, ideal, in.Pt, in.Tt, in.Pt) / gas.R(in.gas));
+        out.Tt = gas.temperatureOf(in.gas, h - work);
+    }
     out.Pt = in.Pt / pressureRatio;
-    out.Tt = in.Tt - work / cp;
     return out;
 }
 

@@ -50,6 +50,10 @@ struct Nozzle {
     double thrustVelocity = 0; // m/s, Cs plus the surplus pressure's thrust per kg/s of gas
 
     Flow run(const Flow& in, double pAmbient, GasModel& gas);
+
+private:
+    // Of varying properties: the expansion in enthalpy and entropy.
+    Flow expand(const Flow& in, double pAmbient, const GasModel& gas);
 };
 
 } // namespace cycle

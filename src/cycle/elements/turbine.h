@@ -21,6 +21,12 @@ struct Turbine {
     double coolingFraction = 0; // of the core air
     bool coolingRejoins = true; // false: behind a later turbine of the same gas
 
+    // With varying properties only: the cooling air as it leaves the
+    // compressor (rejoining the gas behind with its enthalpy), and the shaft
+    // power taken off besides the compressor's, J per kg of core air.
+    Flow coolingAir;
+    double offTake = 0;
+
     double pressureRatio = 0; // result
     double workRatio = 0;     // result: the work taken over the gas's enthalpy entering
 
@@ -36,6 +42,9 @@ struct Turbine {
 
 private:
     Flow exit(const Flow& in, double Tt) const;
+    // Of varying properties: the expansion that gives the compressor's work,
+    // J per kg of core air, with the gas through the blades.
+    Flow expand(const Flow& in, double compressorWork, const GasModel& gas);
 };
 
 } // namespace cycle
