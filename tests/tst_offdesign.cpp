@@ -108,6 +108,14 @@ private:
         QTest::newRow("turbojet, supersonic inlet, Mach 2")
             << "turbojet" << Inputs{{"H", 11000}, {"Mp", 2}, {"pik", 5}, {"Tg", 1500}}
             << EngineFlags{false, false};
+        // The real-gas model, with bleed and off-take.
+        GasSettings real;
+        real.model = GasModelKind::real;
+        real.bleed = 0.02;
+        real.Pto = 100;
+        for (const char* id : {"turbojet", "turbofan"})
+            QTest::newRow(qPrintable(QLatin1String(id) + QLatin1String(", real gas, cruise")))
+                << QString::fromLatin1(id) << cruise << EngineFlags(true, true, real);
     }
 
 private slots:

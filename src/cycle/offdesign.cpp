@@ -4,6 +4,7 @@
 #include "cycle/run.h"
 #include "cycle/steps.h"
 #include "physics/properties.h"
+#include "physics/thermo.h"
 
 #include <QCoreApplication>
 
@@ -26,7 +27,9 @@ const MatchingModel* modelOf(const Engine& engine) {
 
 constexpr const char* names[operatingValueCount] = {"H", "Mp", "Tg"};
 
-bool withinEnthalpyFit(double T) {
+bool withinEnthalpyFit(double T, const GasSettings& gas) {
+    if (gas.realGas())
+        return T >= thermo::lowestT && T <= thermo::highestT;
     return T >= properties::enthalpyLowestT && T <= properties::enthalpyHighestT;
 }
 
@@ -36,7 +39,12 @@ QString tr(const char* text) {
 
 // "the turbine inlet temperature is outside the range of the enthalpy fit,
 // 300 K to 2900 K".
-QString outsideEnthalpyFit(const QString& what) {
+QString outsideEnthalpyFit(const QString& what, const GasSettings& gas) {
+    if (gas.realGas())
+        return tr("the %1 is outside the range of the property polynomials, %2 K to %3 K")
+            .arg(what)
+            .arg(thermo::lowestT)
+            .arg(thermo::highestT);
     return tr("the %1 is outside the range of the enthalpy fit, %2 K to %3 K, where the fuel-air "
               "ratio has no meaning")
         .arg(what)
@@ -216,21 +224,22 @@ OperatingState OffDesign::operate(const OperatingPoint& point) const {
         return s;
     }
     // The subsonic inlet's recovery turns negative above Mach 1.9 or so.
-    if (!(properties::inletRecovery(point.Mp, designFlags.subsonicInlet) > 0)) {
+    const bool fixedRecovery = designFlags.gas.realGas() && designFlags.gas.sigmain > 0;
+    if (!fixedRecovery && !(properties::inletRecovery(point.Mp, designFlags.subsonicInlet) > 0)) {
         s.reason = tr("the inlet model gives no positive pressure recovery at this Mach number");
         return s;
     }
     // The chamber's fuel-air ratio comes from the enthalpies at Tg and Tk:
     // outside the fit's nodes the polynomial runs away, and what fails then
     // is the fit, not the engine.
-    if (!withinEnthalpyFit(point.Tg)) {
-        s.reason = outsideEnthalpyFit(tr("turbine inlet temperature"));
+    if (!withinEnthalpyFit(point.Tg, designFlags.gas)) {
+        s.reason = outsideEnthalpyFit(tr("turbine inlet temperature"), designFlags.gas);
         return s;
     }
     model->solve(MatchContext{designed, designFlags, designState.cycle}, point, s);
-    if (s.matched && !withinEnthalpyFit(s.cycle.Tk)) {
+    if (s.matched && !withinEnthalpyFit(s.cycle.Tk, designFlags.gas)) {
         s.matched = false;
-        s.reason = outsideEnthalpyFit(tr("compressor exit temperature"));
+        s.reason = outsideEnthalpyFit(tr("compressor exit temperature"), designFlags.gas);
         return s;
     }
     if (s.matched)
