@@ -1,5 +1,6 @@
 #include "outputs/comparison.h"
 
+#include "cycle/gasinputs.h"
 #include "cycle/inputs.h"
 #include "cycle/run.h"
 #include "outputs/csvtable.h"
@@ -93,6 +94,26 @@ QStringList differingInputs(const KeptPoint& reference, const QList<double>& inp
                                                                        : "converging-diverging"),
                         QLatin1String(flags.convergingNozzle ? "converging"
                                                              : "converging-diverging"));
+    const GasSettings& was = reference.flags.gas;
+    const GasSettings& is = flags.gas;
+    if (was.model != is.model)
+        out << QStringLiteral("gas model %1 → %2")
+                   .arg(QLatin1String(gasModelName(was.model)),
+                        QLatin1String(gasModelName(is.model)));
+    if (!was.realGas() || !is.realGas())
+        return out;
+    if (was.fuel != is.fuel)
+        out << QStringLiteral("fuel %1 → %2")
+                   .arg(QLatin1String(fuelRow(was.fuel).name),
+                        QLatin1String(fuelRow(is.fuel).name));
+    for (const GasInput& input : gasInputs()) {
+        const double a = was.*input.setting, b = is.*input.setting;
+        if (a != b && takesGasInput(engine, input))
+            out << QStringLiteral("%1 %2 → %3")
+                       .arg(QLatin1String(input.field.stem),
+                            QString::number(toUnits(input.field.quantity, units, a), 'g', 7),
+                            QString::number(toUnits(input.field.quantity, units, b), 'g', 7));
+    }
     return out;
 }
 
