@@ -37,6 +37,8 @@
 
 #include <cmath>
 
+Q_DECLARE_METATYPE(GasSettings)
+
 namespace {
 
 struct CompareFixture : WindowFixture {
@@ -327,6 +329,42 @@ private slots:
                     QVERIFY2(!(text.startsWith(QLatin1Char('-')) && text.toDouble() == 0),
                              qPrintable(text));
                 }
+    }
+
+    // The gas model and the real-gas settings the engine takes are named
+    // among the inputs that differ; settings the textbook model ignores and
+    // an engine does not take are not.
+    void gasSettingsDiffer_data() {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<GasSettings>("reference");
+        QTest::addColumn<GasSettings>("now");
+        QTest::addColumn<QStringList>("differ");
+        GasSettings textbook, real, hot, bled, ignored;
+        real.model = hot.model = bled.model = GasModelKind::real;
+        hot.dTisa = 15;
+        bled.bleed = 0.02;
+        ignored.dTisa = 15; // textbook: not read
+        QTest::newRow("model") << "turbojet" << textbook << real
+                               << QStringList{QStringLiteral("gas model textbook → real")};
+        QTest::newRow("hot day") << "turbojet" << real << hot
+                                 << QStringList{QStringLiteral("dTisa 0 → 15")};
+        QTest::newRow("textbook ignores settings")
+            << "turbojet" << textbook << ignored << QStringList();
+        QTest::newRow("ramjet takes no bleed") << "ramjet" << real << bled << QStringList();
+        QTest::newRow("turbofan bleed")
+            << "turbofan" << real << bled << QStringList{QStringLiteral("bleed 0 → 0.02")};
+    }
+    void gasSettingsDiffer() {
+        QFETCH(QString, engine);
+        QFETCH(GasSettings, reference);
+        QFETCH(GasSettings, now);
+        QFETCH(QStringList, differ);
+        KeptPoint kept;
+        kept.engine = engineNamed(engine);
+        QVERIFY(kept.engine);
+        kept.inputs = defaultInputs(*kept.engine);
+        kept.flags.gas = reference;
+        QCOMPARE(differingInputs(kept, kept.inputs, EngineFlags(true, true, now)), differ);
     }
 
     // The overlay's two dashed graphs and the legend exist only while a
