@@ -182,7 +182,7 @@ int runCommandLine(const QStringList& arguments, std::FILE* out, std::FILE* err)
             const QList<double> si = inputsToSi(*o.engine, inputs, o.units);
             RunOutcome outcome = runEngine(*o.engine, state, si, o.flags);
             if (o.units != UnitSystem::si)
-                outcome.messages = rangeMessages(*o.engine, si, o.units);
+                outcome.messages = rangeMessagesOf(o, si);
             for (const QString& m : outcome.messages)
                 if (!reported.contains(m)) {
                     reported.insert(m);

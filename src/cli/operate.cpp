@@ -153,9 +153,9 @@ private:
         for (const OperatingColumn& c : engine.columns())
             if (inputIndex(e, QLatin1String(c.stem)) < 0)
                 out << ',' << jsonString(QLatin1String(c.stem)) << ':' << jsonString(unitOf(c));
-        out << "},\"flags\":{\"subsonicInlet\":" << (o.flags.subsonicInlet ? "true" : "false")
-            << ",\"convergingNozzle\":" << (o.flags.convergingNozzle ? "true" : "false")
-            << "},\"messages\":[";
+        out << '}';
+        writeFlagsJson(out, *o.engine, o.flags, o.units);
+        out << ",\"messages\":[";
         for (int i = 0; i < messages.size(); ++i)
             out << (i ? "," : "") << jsonString(messages[i]);
         out << ']';
@@ -271,7 +271,7 @@ int runOperating(const Options& o, Writer& writer, std::FILE* err) {
 
     // The inputs of each operating point: the design's, with its H, Mp and Tg.
     QList<double> inputs = designSi;
-    const QStringList designMessages = rangeMessages(*o.engine, inputs, o.units);
+    const QStringList designMessages = rangeMessagesOf(o, inputs);
     QSet<QString> reported; // each message once on standard error
     OperatingState last;
     {

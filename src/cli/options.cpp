@@ -1,6 +1,7 @@
 #include "cli/options.h"
 
 #include "cli/optiontable.h"
+#include "cycle/gasinputs.h"
 #include "cycle/inputs.h"
 #include "cycle/offdesign.h"
 #include "cycle/registry.h"
@@ -122,8 +123,9 @@ Sweep parseSweep(const Engine& engine, const QString& text) {
 // other words (the engine, then NAME=VALUE) in order.
 struct Words {
     bool help = false, version = false;
-    QString list, format, report, design, saveDesign, units;
+    QString list, format, report, design, saveDesign, units, gas, fuel;
     bool listGiven = false, formatGiven = false, unitsGiven = false, designGiven = false;
+    bool gasGiven = false, fuelGiven = false;
     QStringList sweeps;
     QStringList goals, vary, require; // a search: "--solve R=V", "--minimize R", ...
     QStringList operates;             // --operate NAME=VALUE
@@ -206,6 +208,14 @@ Words readWords(const QStringList& arguments) {
         case Option::units:
             w.units = v;
             w.unitsGiven = true;
+            break;
+        case Option::gas:
+            w.gas = v;
+            w.gasGiven = true;
+            break;
+        case Option::fuel:
+            w.fuel = v;
+            w.fuelGiven = true;
             break;
         case Option::format:
             w.format = v;
@@ -428,7 +438,48 @@ void checkSensitivity(const Options& o) {
                         .arg(others.join(QLatin1String(", ")))};
 }
 
+// --gas and --fuel over the gas settings of the design (or the defaults).
+void readGasOptions(const Words& w, GasSettings& gas) {
+    if (w.gasGiven && !gasModelNamed(w.gas, gas.model))
+        throw Usage{QStringLiteral("unknown gas model '%1'; use textbook or real").arg(w.gas)};
+    if (!w.fuelGiven)
+        return;
+    if (!gas.realGas())
+        throw Usage{QStringLiteral("--fuel %1 is a setting of the real-gas model; give --gas real")
+                        .arg(w.fuel)};
+    if (!fuelNamed(w.fuel, gas.fuel))
+        throw Usage{
+            QStringLiteral("unknown fuel '%1'; use jet-a, methane or hydrogen").arg(w.fuel)};
+}
+
+// A real-gas setting NAME=VALUE, in the run's units, into the flags in SI.
+void gasSetting(Options& o, const GasInput& input, const QString& text, QStringList& given) {
+    const QString name = QLatin1String(input.field.stem);
+    if (!o.flags.gas.realGas())
+        throw Usage{
+            QStringLiteral("%1 is a setting of the real-gas model; give --gas real").arg(text)};
+    if (!takesGasInput(*o.engine, input))
+        throw Usage{QStringLiteral("%1 has no compressor, so no setting %2")
+                        .arg(QLatin1String(o.engine->engineType), name)};
+    for (const QString& earlier : given)
+        if (earlier.section(QLatin1Char('='), 0, 0) == name)
+            throw Usage{QStringLiteral("%1 is given twice (%2 and %3)").arg(name, earlier, text)};
+    given << text;
+    const QString value = text.section(QLatin1Char('='), 1);
+    const QString problem = numberProblem(value);
+    if (!problem.isEmpty())
+        throw Usage{QStringLiteral("%1: %2").arg(text, problem)};
+    double number = 0;
+    parseNumber(value, number);
+    o.flags.gas.*input.setting = fromUnits(input.field.quantity, o.units, number);
+}
+
 } // namespace
+
+QStringList rangeMessagesOf(const Options& o, const QList<double>& si) {
+    return rangeMessages(*o.engine, si, o.units) +
+           gasRangeMessages(*o.engine, o.flags.gas, o.units);
+}
 
 // The design of --design, read before the engine is known, since it may name it.
 void readDesignOption(const QString& fileName, Options& o) {
@@ -487,6 +538,7 @@ Options parseOptions(const QStringList& arguments) {
         o.flags.subsonicInlet = *w.subsonicInlet;
     if (w.convergingNozzle)
         o.flags.convergingNozzle = *w.convergingNozzle;
+    readGasOptions(w, o.flags.gas);
     o.reportFile = w.report;
     o.saveDesignFile = w.saveDesign;
     o.stations = w.stations;
@@ -515,10 +567,17 @@ Options parseOptions(const QStringList& arguments) {
                          : inputNumber(inputTextInUnits(field, si, o.units, 12)));
     }
     QVector<QString> given(o.inputs.size());
+    QStringList gasGiven; // the settings given, as typed
     for (const QString& a : words) {
         const int eq = a.indexOf(QLatin1Char('='));
         if (eq <= 0)
             throw Usage{QStringLiteral("'%1': expected NAME=VALUE").arg(a)};
+        if (inputIndex(*o.engine, a.left(eq)) < 0) {
+            if (const GasInput* input = gasInputNamed(a.left(eq))) {
+                gasSetting(o, *input, a, gasGiven);
+                continue;
+            }
+        }
         const int i = inputArgument(*o.engine, a.left(eq));
         if (!given[i].isNull())
             throw Usage{

@@ -74,6 +74,10 @@ struct Usage {
 // Reads the arguments; throws Usage for a bad command line.
 Options parseOptions(const QStringList& arguments);
 
+// The messages of the inputs (in SI) and the gas settings out of range, in
+// the run's units.
+QStringList rangeMessagesOf(const Options& o, const QList<double>& si);
+
 // The engine of a command-line name; throws Usage (with the nearest name) if
 // there is none.
 const Engine* engineArgument(const QString& name);

@@ -80,6 +80,15 @@ constexpr OptionRow rows[] = {
      "US customary units (ft, lbm, lbf, psia, \u00b0R, hp);\n"
      "designs are read and saved in SI either way",
      false, 21},
+    {Option::gas, "--gas", nullptr, "textbook|real", "textbook or real",
+     "the gas model: textbook (default) or real (properties\n"
+     "varying with temperature and composition); with real,\n"
+     "the settings LHV, dTisa, humidity, sigmain, bleed and\n"
+     "Pto as NAME=VALUE, the fuel-air ratios among the\n"
+     "results and each station's gas with --stations",
+     false, 22},
+    {Option::fuel, "--fuel", nullptr, "jet-a|methane|hydrogen", "jet-a, methane or hydrogen",
+     "the fuel of the real-gas model (default: jet-a)", false, 23},
     {Option::list, "--list", nullptr, "ENGINE", nullptr,
      "list the inputs with defaults, units and ranges\n"
      "(in the units of --units)",

@@ -28,6 +28,8 @@ enum class Option {
     strict,
     sensitivity,
     units,
+    gas,
+    fuel,
     list,
     help,
     version

@@ -95,7 +95,7 @@ void writeSensitivity(const Options& o, Writer& out, std::FILE* err) {
     // The point's own messages, as a single run gives them. A % change is the
     // same in any units: the cycle runs in SI.
     const QList<double> si = inputsToSi(*o.engine, o.inputs, o.units);
-    for (const QString& m : rangeMessages(*o.engine, si, o.units))
+    for (const QString& m : rangeMessagesOf(o, si))
         std::fprintf(err, "%s\n", qPrintable(m));
     Sensitivity table(*o.engine, si, o.flags);
     table.compute();

@@ -1,6 +1,7 @@
 #include "cli/table.h"
 
 #include "cli/stationcolumns.h"
+#include "cycle/gasinputs.h"
 #include "cycle/inputs.h"
 #include "outputs/numbertext.h"
 
@@ -25,13 +26,22 @@ RunTable::RunTable(const Options& o, Writer& out)
     , csv(*o.engine)
     , results(csv.results()) {
     csv.setUnits(o.units);
+    // The real-gas model's results follow the engine's own; in CSV they go
+    // before the stations among the further columns.
+    QStringList extra;
+    if (o.flags.gas.realGas())
+        for (const ResultField* r : gasResults(*o.engine)) {
+            results << r;
+            extra << columnName(r->stem, r->caption, r->quantity, o.units);
+        }
     if (o.stations)
-        csv.setExtraColumns(stationColumnNames(*o.engine, o.units));
+        extra << stationColumnNames(*o.engine, o.units, o.flags.gas.realGas());
+    csv.setExtraColumns(extra);
 }
 
 void RunTable::readRow(const CalcState& s) {
     if (o.stations)
-        stations = stationEntropies(*o.engine, s);
+        stations = stationEntropies(*o.engine, s, o.flags.gas);
     values.resize(results.size());
     for (int r = 0; r < results.size(); ++r)
         values[r] = toUnits(results[r]->quantity, o.units, s.*(results[r]->value));
@@ -57,7 +67,8 @@ void RunTable::begin() {
         for (const ResultField* r : results)
             out << pad(columnName(r->stem, r->caption, r->quantity, o.units));
         if (o.stations)
-            for (const QString& name : stationColumnNames(*o.engine, o.units))
+            for (const QString& name :
+                 stationColumnNames(*o.engine, o.units, o.flags.gas.realGas()))
                 out << pad(name);
         out << pad(QStringLiteral("status"));
         out.endRecord();
@@ -67,16 +78,19 @@ void RunTable::begin() {
 void RunTable::row(const CalcState& s, const QList<double>& inputs, const RunOutcome& outcome) {
     readRow(s);
     switch (o.format) {
-    case Format::csv:
+    case Format::csv: {
         line.clear();
+        QVector<double> extra = values.mid(csv.results().size());
+        extra << stationColumnValues(stations, o.units, o.flags.gas.realGas());
         csv.appendRow(line, inputs, values.constData(), pointStatus(outcome.findings),
-                      outcome.messages, stationColumnValues(stations, o.units));
+                      outcome.messages, extra);
         line.pop_back();
         out << line;
         if (!solutionStatus.isEmpty())
             out << ',' << csvCell(solutionStatus) << ',' << std::to_string(solutionEvaluations);
         out.endRecord();
         break;
+    }
     case Format::json:
         json(inputs, outcome);
         break;
@@ -100,9 +114,11 @@ void RunTable::textRow(const QList<double>& inputs, PointStatus status) {
         out << pad(numberText(v));
     for (int r = 0; r < results.size(); ++r)
         out << pad(shown(r));
-    const QVector<double> stationValues = stationColumnValues(stations, o.units);
+    const bool realGas = o.flags.gas.realGas();
+    const QVector<double> stationValues = stationColumnValues(stations, o.units, realGas);
+    const int columns = stationColumnCount(realGas);
     for (int i = 0; i < stationValues.size(); ++i)
-        out << pad(stationValueText(stationValues[i], i % 3, o.units));
+        out << pad(stationValueText(stationValues[i], i % columns, o.units));
     out << pad(QLatin1String(statusName(status)));
     out.endRecord();
 }
@@ -128,7 +144,7 @@ void RunTable::textBlock(const QList<double>& inputs) {
              captionUnit(results[r]->caption, results[r]->quantity, o.units));
     if (o.stations) {
         out.endRecord();
-        writeStationsBlock(out, stations, o.units);
+        writeStationsBlock(out, stations, o.units, o.flags.gas.realGas());
     }
 }
 
@@ -160,20 +176,41 @@ void RunTable::json(const QList<double>& inputs, const RunOutcome& outcome) {
     for (const ResultField* r : results)
         out << ',' << jsonString(QLatin1String(r->stem)) << ':'
             << jsonString(captionUnit(r->caption, r->quantity, o.units));
-    out << "},\"flags\":{\"subsonicInlet\":" << (o.flags.subsonicInlet ? "true" : "false")
-        << ",\"convergingNozzle\":" << (o.flags.convergingNozzle ? "true" : "false")
-        << "},\"messages\":[";
+    out << '}';
+    writeFlagsJson(out, *o.engine, o.flags, o.units);
+    out << ",\"messages\":[";
     for (int i = 0; i < messages.size(); ++i)
         out << (i ? "," : "") << jsonString(messages[i]);
     out << ']';
     writeFindingsJson(out, outcome.findings, o.units);
     if (o.stations)
-        writeStationsJson(out, stations, o.units);
+        writeStationsJson(out, stations, o.units, o.flags.gas.realGas());
     if (!solutionStatus.isEmpty())
         out << ",\"solution\":{\"status\":" << jsonString(solutionStatus)
             << ",\"evaluations\":" << std::to_string(solutionEvaluations) << "}";
     out << '}';
     out.endRecord();
+}
+
+void writeFlagsJson(Writer& out, const Engine& engine, const EngineFlags& flags, UnitSystem units) {
+    out << ",\"flags\":{\"subsonicInlet\":" << (flags.subsonicInlet ? "true" : "false")
+        << ",\"convergingNozzle\":" << (flags.convergingNozzle ? "true" : "false");
+    const GasSettings& gas = flags.gas;
+    if (gas.realGas()) {
+        out << ",\"gas\":{\"model\":" << jsonString(QLatin1String(gasModelName(gas.model)))
+            << ",\"fuel\":" << jsonString(QLatin1String(fuelRow(gas.fuel).name));
+        for (const GasInput& input : gasInputs())
+            if (takesGasInput(engine, input)) {
+                out << ',' << jsonString(QLatin1String(input.field.stem)) << ':';
+                const double v = toUnits(input.field.quantity, units, gas.*input.setting);
+                if (std::isfinite(v))
+                    out.number(v);
+                else
+                    out << "null";
+            }
+        out << '}';
+    }
+    out << '}';
 }
 
 void writeFindingsJson(Writer& out, const Findings& findings, UnitSystem units) {

@@ -45,6 +45,11 @@ private:
     int solutionEvaluations = 0;
 };
 
+// The key "flags" of a run's JSON object, with its leading comma: the two
+// switches and, in the real-gas model, "gas": the model, the fuel and the
+// settings the engine takes, in the units given.
+void writeFlagsJson(Writer& out, const Engine& engine, const EngineFlags& flags, UnitSystem units);
+
 // The keys "status" and "findings" of a run's JSON object, each with its
 // leading comma: the gravest finding and every finding's severity, place
 // and message in the units given.

@@ -1,7 +1,9 @@
 #include "outputs/designfile.h"
 
+#include "cycle/gasinputs.h"
 #include "cycle/inputs.h"
 #include "cycle/registry.h"
+#include "outputs/numbertext.h"
 #include "outputs/safefile.h"
 
 #include <QCoreApplication>
@@ -124,6 +126,48 @@ int readTab(const QJsonObject& top) {
     return engineIndex(engineAt(QStringLiteral("tab"), tab.toString()));
 }
 
+// The gas settings of a "gas" object: a member left out keeps its default.
+GasSettings readGas(const QJsonValue& value, const QString& path, QStringList& ignored) {
+    GasSettings gas;
+    const QJsonObject object = objectAt(path, value);
+    const QJsonValue model = object.value(QLatin1String("model"));
+    if (!model.isUndefined()) {
+        if (!model.isString())
+            wrongType(path + QStringLiteral(".model"), tr("\"textbook\" or \"real\""), model);
+        if (!gasModelNamed(model.toString(), gas.model))
+            throw BadDesign{tr("\"%1.model\" names a gas model this program does not have: "
+                               "\"%2\" (it has textbook, real)")
+                                .arg(path, model.toString())};
+    }
+    const QJsonValue fuel = object.value(QLatin1String("fuel"));
+    if (!fuel.isUndefined()) {
+        QStringList names;
+        for (const FuelRow& row : fuels())
+            names << QLatin1String(row.name);
+        if (!fuel.isString())
+            wrongType(path + QStringLiteral(".fuel"), tr("a text naming a fuel"), fuel);
+        if (!fuelNamed(fuel.toString(), gas.fuel))
+            throw BadDesign{
+                tr("\"%1.fuel\" names a fuel this program does not have: \"%2\" (it has %3)")
+                    .arg(path, fuel.toString(), names.join(QLatin1String(", ")))};
+    }
+    QStringList known{QStringLiteral("model"), QStringLiteral("fuel")};
+    for (const GasInput& input : gasInputs()) {
+        const QString name = QLatin1String(input.field.stem);
+        known << name;
+        const QJsonValue v = object.value(name);
+        if (v.isUndefined())
+            continue;
+        if (!v.isDouble())
+            wrongType(path + QLatin1Char('.') + name, tr("a number"), v);
+        gas.*input.setting = v.toDouble();
+    }
+    for (auto i = object.begin(); i != object.end(); ++i)
+        if (!known.contains(i.key()))
+            ignored << path + QLatin1Char('.') + i.key();
+    return gas;
+}
+
 EngineFlags readFlags(const QJsonObject& top, QStringList& ignored,
                       const QString& path = QStringLiteral("flags")) {
     EngineFlags flags;
@@ -143,7 +187,10 @@ EngineFlags readFlags(const QJsonObject& top, QStringList& ignored,
             wrongType(path + QLatin1Char('.') + QLatin1String(name), tr("true or false"), v);
         *flag = v.toBool();
     }
-    noteUnknown(object, path, {"subsonicInlet", "convergingNozzle"}, ignored);
+    const QJsonValue gas = object.value(QLatin1String("gas"));
+    if (!gas.isUndefined())
+        flags.gas = readGas(gas, path + QStringLiteral(".gas"), ignored);
+    noteUnknown(object, path, {"subsonicInlet", "convergingNozzle", "gas"}, ignored);
     return flags;
 }
 
@@ -302,6 +349,25 @@ QByteArray jsonBool(bool value) {
     return value ? QByteArrayLiteral("true") : QByteArrayLiteral("false");
 }
 
+// Whether flags have gas settings to save: only those that differ from the
+// defaults, so that other designs stay as they were.
+bool savesGas(const EngineFlags& flags) {
+    return flags.gas != GasSettings{};
+}
+
+// The gas settings as an object on one line, the numbers in SI.
+QByteArray gasObject(const GasSettings& gas) {
+    QByteArray out = "{ \"model\": " + jsonString(QLatin1String(gasModelName(gas.model))) +
+                     ", \"fuel\": " + jsonString(QLatin1String(fuelRow(gas.fuel).name));
+    for (const GasInput& input : gasInputs()) {
+        std::string number;
+        appendNumber(number, gas.*input.setting);
+        out += ", " + jsonString(QLatin1String(input.field.stem)) + ": " +
+               QByteArray::fromStdString(number);
+    }
+    return out + " }";
+}
+
 } // namespace
 
 QStringList Design::texts(const Engine& engine) const {
@@ -317,12 +383,13 @@ void Design::setTexts(const Engine& engine, const QStringList& texts) {
 bool operator==(const DesignReference& a, const DesignReference& b) {
     return a.name == b.name && a.engine == b.engine && a.texts == b.texts &&
            a.flags.subsonicInlet == b.flags.subsonicInlet &&
-           a.flags.convergingNozzle == b.flags.convergingNozzle;
+           a.flags.convergingNozzle == b.flags.convergingNozzle && a.flags.gas == b.flags.gas;
 }
 
 bool sameInputs(const Design& a, const Design& b) {
     return a.inputs == b.inputs && a.flags.subsonicInlet == b.flags.subsonicInlet &&
-           a.flags.convergingNozzle == b.flags.convergingNozzle && a.references == b.references;
+           a.flags.convergingNozzle == b.flags.convergingNozzle && a.flags.gas == b.flags.gas &&
+           a.references == b.references;
 }
 
 Design defaultDesign() {
@@ -346,7 +413,10 @@ QByteArray designText(const Design& design) {
     out += "    \"tab\": " + jsonString(QLatin1String(all[std::size_t(tab)]->id)) + ",\n";
     out += "    \"flags\": {\n";
     out += "        \"subsonicInlet\": " + jsonBool(design.flags.subsonicInlet) + ",\n";
-    out += "        \"convergingNozzle\": " + jsonBool(design.flags.convergingNozzle) + "\n";
+    out += "        \"convergingNozzle\": " + jsonBool(design.flags.convergingNozzle);
+    if (savesGas(design.flags))
+        out += ",\n        \"gas\": " + gasObject(design.flags.gas);
+    out += "\n";
     out += "    },\n";
     out += "    \"inputs\": {";
     for (std::size_t e = 0; e < all.size(); ++e) {
@@ -375,7 +445,10 @@ QByteArray designText(const Design& design) {
         out += "            \"name\": " + jsonString(r.name) + ",\n";
         out += "            \"engine\": " + jsonString(QLatin1String(engine.id)) + ",\n";
         out += "            \"flags\": { \"subsonicInlet\": " + jsonBool(r.flags.subsonicInlet) +
-               ", \"convergingNozzle\": " + jsonBool(r.flags.convergingNozzle) + " },\n";
+               ", \"convergingNozzle\": " + jsonBool(r.flags.convergingNozzle);
+        if (savesGas(r.flags))
+            out += ", \"gas\": " + gasObject(r.flags.gas);
+        out += " },\n";
         out += "            \"inputs\": {";
         for (std::size_t i = 0; i < engine.inputs.size(); ++i)
             out += QByteArray(i == 0 ? " " : ", ") +

@@ -20,6 +20,16 @@
 //       "inputs": { "turbojet": { "H": "0.0", "Mp": "0.0", ... }, ... }
 //   }
 //
+// Flags whose gas settings differ from the defaults (the textbook model) also
+// hold them, on one line, the numbers in SI (MJ/kg, K, kW; 0 where the
+// model's own value is meant):
+//
+//       "flags": { ..., "gas": { "model": "real", "fuel": "jet-a", "LHV": 0,
+//                  "dTisa": 10, "humidity": 0.6, "sigmain": 0, "bleed": 0, "Pto": 0 } }
+//
+// A member of "gas" left out keeps its default; an unknown model or fuel
+// name makes the file unreadable.
+//
 // Values are in the SI units the engines compute in; this layer knows nothing
 // of the units a front end shows. Only "format" and "version" must be there: an
 // engine or input left out takes its default text, a flag its default value,
@@ -34,7 +44,8 @@ constexpr const char designFormatName[] = "pyrmox-design";
 constexpr int designFormatVersion = 1;
 constexpr const char designSuffix[] = "pyrmox";
 
-// A point kept for comparison: a name, its engine, inputs as typed and flags.
+// A point kept for comparison: a name, its engine, inputs as typed and flags
+// (with their gas settings, as above).
 // In the file, an optional list after "inputs", left out when empty:
 //   "keptPoints": [ { "name": "cruise", "engine": "turbofan",
 //                     "flags": { ... }, "inputs": { "H": "11000", ... } }, ... ]
@@ -57,7 +68,8 @@ struct Design {
     void setTexts(const Engine& engine, const QStringList& texts);
 };
 
-// The same inputs, flags and kept points, whichever tab is on screen.
+// The same inputs, flags (gas settings included) and kept points, whichever
+// tab is on screen.
 bool sameInputs(const Design& a, const Design& b);
 
 // Every engine at its default texts, the default flags, the first tab.
