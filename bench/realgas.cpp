@@ -68,6 +68,7 @@ int main(int argc, char* argv[]) {
         const double cpu = double(std::clock() - start) / CLOCKS_PER_SEC;
         std::printf("%-14s %13.2f us %13.2f us %20.2f s  (%g)\n", engine->id, median(cycles),
                     median(runs), cpu, thrust > 0 ? 1.0 : 0.0);
+        std::fflush(stdout);
     }
     return 0;
 }

@@ -29,6 +29,7 @@ PropertyRequests::Atmosphere RealGas::atmosphere(double H) {
     const properties::Atmosphere1976 day = properties::standardAtmosphere1976(H, dTisa);
     air = humidity > 0 && std::isfinite(day.T) ? thermo::humidAir(humidity, day.T, day.p)
                                                : thermo::dryAir();
+    cachedFuelAir = -1;
     const double a = std::sqrt(thermo::k(air, day.T) * thermo::R(air) * day.T);
     return {day.T, day.p, a};
 }
@@ -36,7 +37,13 @@ PropertyRequests::Atmosphere RealGas::atmosphere(double H) {
 // A rich composition's unburnt fuel is left out of the properties: the
 // physical check names a rich mixture as an error anyway.
 thermo::Mixture RealGas::mixture(const Composition& gas) const {
-    return gas.fuelAir == 0 ? air : thermo::burn(air, fuel, gas.fuelAir).gas;
+    if (gas.fuelAir == 0)
+        return air;
+    if (gas.fuelAir != cachedFuelAir) {
+        cachedGas = thermo::burn(air, fuel, gas.fuelAir).gas;
+        cachedFuelAir = gas.fuelAir;
+    }
+    return cachedGas;
 }
 
 double RealGas::k(const Composition& gas, double T) const {

@@ -55,4 +55,7 @@ private:
     double dTisa = 0;    // K
     double humidity = 0; // relative
     thermo::Mixture air = thermo::dryAir();
+    // The last burnt gas asked for: an element asks for one gas many times.
+    mutable double cachedFuelAir = -1;
+    mutable thermo::Mixture cachedGas;
 };

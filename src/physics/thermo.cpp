@@ -114,6 +114,17 @@ template <class F> double solveT(F f, double guess) {
                                                       lowestT, highestT, bits, safety);
 }
 
+// A solution that Newton's steps left at a bound of the range, where the
+// function still misses its target, is no solution: beyond the
+// polynomials' range (a work the gas does not hold) there is no temperature.
+template <class F> double withinRange(F f, double T, double scale) {
+    if (T > lowestT && T < highestT)
+        return T;
+    if (std::abs(f(T).first) <= 1e-9 * scale)
+        return T;
+    return std::numeric_limits<double>::quiet_NaN();
+}
+
 } // namespace
 
 const SpeciesData& species(Species sp) {
@@ -237,12 +248,11 @@ double temperatureOf(const Mixture& m, double hTarget) {
         const Molar r = molar(m, T);
         return std::make_pair(r.h / M - hTarget, r.cp / M);
     };
-    // Beyond the polynomials' range (a work the gas does not hold) there is
-    // no temperature.
-    if (!(hTarget >= h(m, lowestT) && hTarget <= h(m, highestT)))
+    if (!std::isfinite(hTarget))
         return std::numeric_limits<double>::quiet_NaN();
-    const double guess = Tref + (hTarget - h(m, Tref)) / cp(m, Tref);
-    return solveT(f, guess);
+    const Molar reference = molar(m, Tref);
+    return withinRange(f, solveT(f, Tref + (hTarget - reference.h / M) / (reference.cp / M)),
+                       std::abs(hTarget) + reference.cp / M * Tref);
 }
 
 double isentropicTemperature(const Mixture& m, double T1, double p1, double p2) {
@@ -253,10 +263,11 @@ double isentropicTemperature(const Mixture& m, double T1, double p1, double p2) 
         const Molar r = molar(m, T);
         return std::make_pair(r.s / M - target, r.cp / M / T);
     };
-    if (!(target >= s0(m, lowestT) && target <= s0(m, highestT)))
+    if (!std::isfinite(target))
         return std::numeric_limits<double>::quiet_NaN();
     const double k1 = k(m, T1);
-    return solveT(f, T1 * std::pow(p2 / p1, (k1 - 1) / k1));
+    return withinRange(f, solveT(f, T1 * std::pow(p2 / p1, (k1 - 1) / k1)),
+                       std::abs(target) + Rm);
 }
 
 EnthalpySplit enthalpySplit(const Mixture& air, const Fuel& fuel, double T) {
