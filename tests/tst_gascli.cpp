@@ -5,6 +5,7 @@
 #include "cycle/offdesign.h"
 #include "cycle/registry.h"
 #include "cycle/units.h"
+#include "enginetests.h"
 #include "outputs/csvtable.h"
 #include "outputs/designfile.h"
 
@@ -212,6 +213,36 @@ private slots:
                  qPrintable(si.err));
         QVERIFY2(us.err.contains("Temperature deviation is out of range") && us.err.contains("°R"),
                  qPrintable(us.err));
+    }
+
+    // The report file of a real-gas run names the model, the settings the
+    // engine takes (the heating value the fuel burnt with) and the fuel-air
+    // ratios; a textbook run's report has no such block.
+    void reportNamesTheModel_data() {
+        QTest::addColumn<QString>("id");
+        for (const Engine* e : engines())
+            QTest::newRow(e->id) << QString::fromLatin1(e->id);
+    }
+    void reportNamesTheModel() {
+        QFETCH(QString, id);
+        QTemporaryDir dir;
+        const QString real = dir.filePath(QStringLiteral("real.txt"));
+        const QString textbook = dir.filePath(QStringLiteral("textbook.txt"));
+        // The ramjet's defaults are past the subsonic inlet's curve.
+        const char* inlet =
+            id == QLatin1String("ramjet") ? "--supersonic-inlet" : "--subsonic-inlet";
+        QCOMPARE(cli({id, inlet, "--gas", "real", "--report", real}).status, 0);
+        QCOMPARE(cli({id, inlet, "--report", textbook}).status, 0);
+        QFile r(real), t(textbook);
+        QVERIFY(r.open(QIODevice::ReadOnly) && t.open(QIODevice::ReadOnly));
+        const QString report = QString::fromUtf8(r.readAll());
+        QVERIFY(report.contains(QStringLiteral("*** Gas model: real gas ***")));
+        QVERIFY(report.contains(QStringLiteral("LHV = 43.2 MJ/kg")));
+        QVERIFY(report.contains(QStringLiteral("gT = ")));
+        const Engine& engine = *engineNamed(id);
+        QCOMPARE(report.contains(QStringLiteral("bleed = ")),
+                 takesGasInput(engine, *gasInputNamed(QStringLiteral("bleed"))));
+        QVERIFY(!QString::fromUtf8(t.readAll()).contains(QStringLiteral("Gas model")));
     }
 
     // --stations in the real-gas model: each station's gas, its mole

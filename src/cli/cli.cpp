@@ -206,10 +206,12 @@ int runCommandLine(const QStringList& arguments, std::FILE* out, std::FILE* err)
     // The same report as the window's Save, of the last point run.
     QString reason;
     if (!o.reportFile.isEmpty() &&
-        !writeFileSafely(
-            o.reportFile,
-            (reportText(state, o.engine, o.units) + findingsReport(lastFindings, o.units)).toUtf8(),
-            &reason))
+        !writeFileSafely(o.reportFile,
+                         (reportText(state, o.engine, o.units) +
+                          gasModelReport(*o.engine, state, o.flags.gas, o.units) +
+                          findingsReport(lastFindings, o.units))
+                             .toUtf8(),
+                         &reason))
         return reportFailed(reason);
 
     // The design of the run: the inputs as typed, those a search found as it

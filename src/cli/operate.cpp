@@ -353,11 +353,12 @@ int runOperating(const Options& o, Writer& writer, std::FILE* err) {
             return 3;
         }
         QString reason;
-        if (!writeFileSafely(
-                o.reportFile,
-                (reportText(last.cycle, o.engine, o.units) + findingsReport(last.findings, o.units))
-                    .toUtf8(),
-                &reason)) {
+        if (!writeFileSafely(o.reportFile,
+                             (reportText(last.cycle, o.engine, o.units) +
+                              gasModelReport(*o.engine, last.cycle, o.flags.gas, o.units) +
+                              findingsReport(last.findings, o.units))
+                                 .toUtf8(),
+                             &reason)) {
             std::fprintf(err, "pyrmox-cli: could not write the report %s: %s\n",
                          qPrintable(o.reportFile), qPrintable(reason));
             return 1;

@@ -1,5 +1,6 @@
 #include "outputs/report.h"
 
+#include "cycle/gasinputs.h"
 #include "cycle/registry.h"
 #include "cycle/reportlines.h"
 
@@ -96,4 +97,32 @@ QString findingsReport(const Findings& findings, UnitSystem units) {
     for (const Finding& f : findings)
         text += QLatin1String(itemIndent) + findingLine(f, units) + QLatin1Char('\n');
     return text + QLatin1String(closing.text) + QLatin1Char('\n');
+}
+
+QString gasModelReport(const Engine& engine, const CalcState& state, const GasSettings& gas,
+                       UnitSystem units) {
+    if (!gas.realGas())
+        return QString();
+    QString text;
+    QTextStream out(&text);
+    out.setLocale(QLocale::c());
+    out << "\n*** Gas model: real gas ***\n";
+    out << itemIndent << "Fuel: " << fuelRow(gas.fuel).title << '\n';
+    for (const GasInput& input : gasInputs()) {
+        if (!takesGasInput(engine, input))
+            continue;
+        // The heating value the fuel burnt with, whether given or its own.
+        const bool heating = input.setting == &GasSettings::LHV;
+        const double value = heating ? heatingValueOf(gas) : gas.*input.setting;
+        out << itemIndent << input.field.stem << " = "
+            << toUnits(input.field.quantity, units, value);
+        if (input.field.quantity != Quantity::none)
+            out << ' ' << unitText(input.field.quantity, units);
+        out << " (" << (heating ? "lower heating value of the fuel" : input.field.tooltip) << ")\n";
+    }
+    for (const ResultField* r : gasResults(engine))
+        out << itemIndent << r->stem << " = " << state.*(r->value) << " (" << r->tooltip << ")\n";
+    out << closing.text << '\n';
+    out.flush();
+    return text;
 }

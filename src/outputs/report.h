@@ -22,3 +22,9 @@ QString reportText(const CalcState& state, const Engine* engine, UnitSystem unit
 // lines: a heading of their own, one line each and the closing line. Empty
 // when there are none, so that a clean point's report is as it always was.
 QString findingsReport(const Findings& findings, UnitSystem units = UnitSystem::si);
+
+// In the real-gas model, the block that names it and its settings (those the
+// engine takes) and gives the fuel-air ratios of the Run; empty in the
+// textbook model, whose report stays as it is.
+QString gasModelReport(const Engine& engine, const CalcState& state, const GasSettings& gas,
+                       UnitSystem units = UnitSystem::si);
