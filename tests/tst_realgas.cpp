@@ -201,6 +201,58 @@ private slots:
                      drop / 0.89) < 1e-8);
     }
 
+    // A nozzle of varying properties: the ideal exit velocity is the
+    // enthalpy drop to the exit's static pressure along the entropy; a
+    // converging nozzle chokes where that drop reaches the speed of sound
+    // and passes its greatest mass flux there (q = 1); its thrust per kg/s
+    // runs on without a jump across the critical pressure ratio.
+    void nozzle_data() {
+        QTest::addColumn<bool>("converging");
+        QTest::addColumn<double>("pressureRatio");
+        QTest::newRow("converging, subcritical") << true << 1.5;
+        QTest::newRow("converging, choked") << true << 3.0;
+        QTest::newRow("expanding, 3") << false << 3.0;
+        QTest::newRow("expanding, 12") << false << 12.0;
+    }
+    void nozzle() {
+        QFETCH(bool, converging);
+        QFETCH(double, pressureRatio);
+        Gas gas;
+        const Flow in = flow(pressureRatio * 50e3, 1000, 0.02);
+        Nozzle ideal(converging, 1);
+        ideal.run(in, 50e3, gas.model);
+        const double Ts = gas.model.isentropicTemperature(in.gas, in.Tt, in.Pt, ideal.psStat);
+        const double drop = gas.model.enthalpy(in.gas, in.Tt) - gas.model.enthalpy(in.gas, Ts);
+        QVERIFY(relative(0.5 * ideal.Cs * ideal.Cs, drop) < 1e-9);
+        const double sound = std::sqrt(gas.model.k(in.gas, Ts) * gas.model.R(in.gas) * Ts);
+        if (converging && ideal.psStat > 50e3) {
+            QVERIFY(relative(ideal.Cs, sound) < 1e-9);
+            QVERIFY(std::abs(ideal.qExit - 1) < 1e-9);
+        } else {
+            QCOMPARE(ideal.psStat, 50e3);
+            QCOMPARE(ideal.Cs > sound, !converging && pressureRatio > 2);
+        }
+        // A velocity loss: lower velocity and exit total pressure.
+        Nozzle lossy(converging, 0.97);
+        lossy.run(in, 50e3, gas.model);
+        QVERIFY(relative(lossy.Cs, 0.97 * ideal.Cs) < 1e-12);
+        QVERIFY(lossy.ps < ideal.ps);
+    }
+    void nozzleWithoutJump() {
+        Gas gas;
+        const Flow in = flow(100e3, 900, 0.02);
+        Nozzle probe(true, 0.98);
+        probe.run(in, 10e3, gas.model);
+        const double critical = probe.psStat; // the sonic state's static pressure
+        Nozzle below(true, 0.98), above(true, 0.98);
+        below.run(in, critical * (1 + 1e-7), gas.model);
+        above.run(in, critical * (1 - 1e-7), gas.model);
+        QVERIFY(below.psStat == critical * (1 + 1e-7)); // expands fully
+        QCOMPARE(above.psStat, critical);               // choked
+        QVERIFY(relative(below.thrustVelocity, above.thrustVelocity) < 1e-6);
+        QVERIFY(relative(below.qExit, above.qExit) < 1e-6);
+    }
+
     // The mixer keeps the enthalpy of both streams and the fuel of the core.
     void mixerEnergyBalance() {
         Gas gas;
