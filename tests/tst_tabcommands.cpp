@@ -66,8 +66,10 @@ private slots:
         QCOMPARE(names(edit->actions()),
                  (QStringList{"actionUndo", "actionRedo", "-", "actionReset_to_defaults", "-",
                               "actionCopy_results"}));
-        QCOMPARE(names(w.findChild<QMenu*>(QStringLiteral("menuCalculation"))->actions()),
-                 QStringList{"actionRun"});
+        const QMenu* calculation = w.findChild<QMenu*>(QStringLiteral("menuCalculation"));
+        QCOMPARE(names(calculation->actions()), (QStringList{"actionRun", "-", ""}));
+        QCOMPARE(calculation->actions().last()->menu()->objectName(),
+                 QStringLiteral("menuGasModel"));
         QCOMPARE(names(w.findChild<QMenu*>(QStringLiteral("menuHelp"))->actions()),
                  (QStringList{"actionHelp", "actionHelp_on_tab"}));
         QCOMPARE(names(w.findChild<QToolBar*>(QStringLiteral("calculationBar"))->actions()),

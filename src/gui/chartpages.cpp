@@ -113,8 +113,9 @@ void ChartPages::showPage(Page page) {
         diagram->setVisible(page == ts);
 }
 
-void ChartPages::showRun(const CalcState& s) {
+void ChartPages::showRun(const CalcState& s, const GasSettings& gas) {
     pending = s;
+    pendingGas = gas;
     if (currentPage() == ts)
         drawPending();
 }
@@ -129,7 +130,7 @@ void ChartPages::drawPending() {
     if (!pending || !diagram)
         return;
     TsPlot::Diagram d{
-        tsDiagram(engine, *pending), {}, TsPlot::coreColour, TsPlot::bypassColour, {}};
+        tsDiagram(engine, *pending, pendingGas), {}, TsPlot::coreColour, TsPlot::bypassColour, {}};
     pending.reset();
     for (const TsStation& row : engine.tsStations)
         d.labels << windowTr(row.label);

@@ -50,7 +50,7 @@ public:
 
     // The diagram of a Run: drawn at once on the T-s page, else when that
     // page is shown, so that a Run costs the station chart alone.
-    void showRun(const CalcState& s);
+    void showRun(const CalcState& s, const GasSettings& gas = {});
     // The units of the T-s page's axes, now or when it is built.
     void setUnits(UnitSystem units);
 
@@ -91,4 +91,5 @@ private:
     QSize extra; // the page's room beyond its least size, as placed
     UnitSystem units = UnitSystem::si;
     std::optional<CalcState> pending; // a Run not drawn yet
+    GasSettings pendingGas;           // and the gas model it ran in
 };

@@ -268,6 +268,7 @@ void ComparePanel::putBackReference(int index) {
         newFlags.subsonicInlet = p.flags.subsonicInlet;
     if (engine.readsConvergingNozzle)
         newFlags.convergingNozzle = p.flags.convergingNozzle;
+    newFlags.gas = p.flags.gas; // every engine reads the gas model
     MainWindow* w = window;
     history->changeFlags(window->flags(), newFlags, [w](EngineFlags f) { w->setFlags(f); });
     history->endStep();

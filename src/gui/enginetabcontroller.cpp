@@ -109,7 +109,8 @@ bool EngineTabController::inputsAsRun() const {
     const Engine& e = engine();
     if ((e.readsSubsonicInlet && shownFlags.subsonicInlet != runInputs.flags.subsonicInlet) ||
         (e.readsConvergingNozzle &&
-         shownFlags.convergingNozzle != runInputs.flags.convergingNozzle))
+         shownFlags.convergingNozzle != runInputs.flags.convergingNozzle) ||
+        shownFlags.gas != runInputs.flags.gas)
         return false;
     const QStringList texts = inputTexts();
     const QList<double> values = inputValues();
@@ -150,7 +151,7 @@ void EngineTabController::showResults(const CalcState& s) {
     drawStationChart(w.chart, windowTr(w.layout->pressureName), windowTr(w.layout->temperatureName),
                      labels, pressures, temperatures, shownUnits);
     if (w.chartPages)
-        w.chartPages->showRun(s);
+        w.chartPages->showRun(s, last ? last->flags.gas : GasSettings{});
 }
 
 void EngineTabController::clearResults() {

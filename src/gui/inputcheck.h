@@ -23,6 +23,9 @@ public:
     // The units the texts are typed in; the ranges and messages are in them,
     // the numbers sent back in SI.
     void setUnits(UnitSystem system) { units = system; }
+    // A warning of the Run that the texts do not hold (a real-gas setting out
+    // of its range), shown as the texts' own.
+    void showMessage(const QString& message) const;
 
 public slots:
     // Element 0 is the engine type name, the input texts follow in field order.
@@ -32,8 +35,6 @@ signals:
     void sendList(QList<double>);
 
 private:
-    void showMessage(const QString& message) const;
-
     QString engineType;
     QList<double> values; // the outgoing list, empty between calls
     MessageSink messageSink;

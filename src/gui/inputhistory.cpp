@@ -123,7 +123,7 @@ void InputHistory::change(const QString& name, const QStringList& before,
 
 void InputHistory::changeFlags(EngineFlags before, EngineFlags after, SetFlags set) {
     if (before.subsonicInlet == after.subsonicInlet &&
-        before.convergingNozzle == after.convergingNozzle)
+        before.convergingNozzle == after.convergingNozzle && before.gas == after.gas)
         return;
     auto* step = open ? open : new StepCommand(windowTr("Switches"));
     (new FlagsCommand(before, after, std::move(set), step))->redo();

@@ -1,11 +1,14 @@
 #include "gui/mainwindow.h"
 
+#include "cycle/gasinputs.h"
 #include "cycle/inputs.h"
 #include "cycle/registry.h"
 #include "cycle/run.h"
 #include "gui/comparecommands.h"
 #include "gui/designcommands.h"
 #include "gui/enginetabcontroller.h"
+#include "gui/gasmodelchoice.h"
+#include "gui/gaspanel.h"
 #include "gui/helpwindow.h"
 #include "gui/inputcheck.h"
 #include "gui/inputhistory.h"
@@ -55,6 +58,8 @@ MainWindow::MainWindow(QWidget* parent)
     reportCommands = new ReportCommands(this, ui->menuFile, ui->actionExit,
                                         [this] { return designCommands->name(); });
     new CompareCommands(this, ui->jet_engine);
+    new GasModelChoice(this, ui->menuBar);
+    addDockWidget(Qt::RightDockWidgetArea, new GasPanel(this, ui->jet_engine));
     units->addMenu(ui->menuBar);
     connect(units, &UnitChoice::changed, check,
             [this](UnitSystem, UnitSystem to) { check->setUnits(to); });
@@ -198,10 +203,15 @@ TabRun MainWindow::calculate(const Engine& engine, const QStringList& texts) {
     inputValues.clear();
     inputTexts << engineType << texts;
     emit sendList(QList<QString>(inputTexts));
+    // The real-gas settings out of range are warned of as the inputs are;
+    // the Run goes on with them as set.
+    const QStringList gasMessages = gasRangeMessages(engine, gas, units->units());
+    for (const QString& message : gasMessages)
+        check->showMessage(message);
     TabRun run;
     run.outcome = runEngine(engine, state, inputValues, flags(), *this);
     if (units->units() != UnitSystem::si) // the messages as the input check gave them
-        run.outcome.messages = rangeMessages(engine, inputValues, units->units());
+        run.outcome.messages = rangeMessages(engine, inputValues, units->units()) + gasMessages;
     run.state = state;
     run.texts = texts;
     run.inputs = inputValues;
@@ -213,18 +223,26 @@ TabRun MainWindow::calculate(const Engine& engine, const QStringList& texts) {
 }
 
 void MainWindow::setSubsonicInlet(bool subsonic) {
-    setFlags({subsonic, convergingNozzle});
+    setFlags({subsonic, convergingNozzle, gas});
 }
 
 void MainWindow::setConvergingNozzle(bool converging) {
-    setFlags({subsonicInlet, converging});
+    setFlags({subsonicInlet, converging, gas});
 }
 
 void MainWindow::setFlags(EngineFlags newFlags) {
     subsonicInlet = newFlags.subsonicInlet;
     convergingNozzle = newFlags.convergingNozzle;
+    gas = newFlags.gas;
     showSwitches();
     emit flagsChanged();
+}
+
+void MainWindow::changeFlags(EngineFlags newFlags, const QString& step) {
+    InputHistory* history = currentTab()->history();
+    history->beginStep(step);
+    history->changeFlags(flags(), newFlags, [this](EngineFlags f) { setFlags(f); });
+    history->endStep();
 }
 
 // The flags are one pair for the whole window: every tab whose calculation
@@ -295,8 +313,8 @@ void MainWindow::openStudy() {
     connect(units, &UnitChoice::changed, study,
             [study](UnitSystem, UnitSystem to) { study->setUnits(to); });
     connect(study, &StudyWindow::putBack, this,
-            [this, engine](const QList<double>& inputs, bool subsonic, bool converging) {
-                putBackPoint(*engine, inputs, {subsonic, converging});
+            [this, engine](const QList<double>& inputs, EngineFlags pointFlags) {
+                putBackPoint(*engine, inputs, pointFlags);
             });
     connect(study, &StudyWindow::takeInputsRequested, this, [this, engine, study] {
         study->setBase(controllers.at(std::size_t(engineIndex(*engine)))->inputValues(), flags());
@@ -312,8 +330,8 @@ void MainWindow::openSolve() {
     auto* window = new SolveWindow(*engine, tab->inputValues(), flags(), this, units->units());
     window->setAttribute(Qt::WA_DeleteOnClose);
     connect(window, &SolveWindow::applied, this,
-            [this, engine](const QList<double>& inputs, bool subsonic, bool converging) {
-                putBackPoint(*engine, inputs, {subsonic, converging});
+            [this, engine](const QList<double>& inputs, EngineFlags pointFlags) {
+                putBackPoint(*engine, inputs, pointFlags);
             });
     // Apply checks the tab against the search's start.
     window->readTabWith([this, engine] {
@@ -340,6 +358,7 @@ void MainWindow::putBackPoint(const Engine& engine, const QList<double>& inputs,
         newFlags.subsonicInlet = pointFlags.subsonicInlet;
     if (engine.readsConvergingNozzle)
         newFlags.convergingNozzle = pointFlags.convergingNozzle;
+    newFlags.gas = pointFlags.gas; // every engine reads the gas model
     history->changeFlags(flags(), newFlags, [this](EngineFlags f) { setFlags(f); });
     history->endStep();
     ui->jet_engine->setCurrentIndex(tab);

@@ -38,6 +38,7 @@ public:
     CalcState state;
     bool subsonicInlet = true;    // inlet model: subsonic, else supersonic
     bool convergingNozzle = true; // nozzle: converging, else converging-diverging
+    GasSettings gas;              // the gas model and the real-gas settings
     QString engineType;           // engine of the last Run, empty before the first
     QList<QString> inputTexts;    // sent for validation, engine type first
     QList<double> inputValues;    // validated numbers, in the same order
@@ -49,12 +50,16 @@ public:
     GDFunction* gdFunction = nullptr;
     inputCheck* check = nullptr;
 
-    EngineFlags flags() const { return {subsonicInlet, convergingNozzle}; }
+    EngineFlags flags() const { return {subsonicInlet, convergingNozzle, gas}; }
     // The controller of each engine tab, in tab order.
     const std::vector<EngineTabController*>& tabControllers() const { return controllers; }
     EngineTabController* currentTab() const;
-    // Both flags at once, shown on every tab's switches.
+    // Every flag at once, shown on every tab's switches and the gas model's
+    // menu and panel.
     void setFlags(EngineFlags newFlags);
+    // The flags go to `newFlags` as one step of the current tab's Undo,
+    // named `step`.
+    void changeFlags(EngineFlags newFlags, const QString& step);
     // The design commands of the File menu: the design on screen, its file,
     // recent designs.
     DesignCommands* designs() const { return designCommands; }

@@ -1,6 +1,7 @@
 #include "gui/offdesignwindow.h"
 
 #include "cycle/inputs.h"
+#include "gui/gasdescription.h"
 #include "gui/offdesignplots.h"
 #include "gui/offdesignrunner.h"
 #include "gui/offdesigntable.h"
@@ -202,6 +203,8 @@ void OffDesignWindow::showDesign() {
     if (engine.readsConvergingNozzle)
         options << (flags.convergingNozzle ? tr("converging nozzle")
                                            : tr("converging-diverging nozzle"));
+    if (flags.gas.realGas())
+        options << gasModelOption(flags.gas);
     intro->setText(
         tr("<b>Design point:</b> %1 (%2). The design fixes the throats of the turbine guide vanes "
            "and of the nozzles. At another altitude, Mach number and turbine inlet temperature %3 "
@@ -237,7 +240,8 @@ void OffDesignWindow::compareWithTab(const QList<double>& tabInputs, EngineFlags
     const bool differ =
         !sameInputs(tabInputs, designed->designInputs()) ||
         (engine.readsSubsonicInlet && tabFlags.subsonicInlet != flags.subsonicInlet) ||
-        (engine.readsConvergingNozzle && tabFlags.convergingNozzle != flags.convergingNozzle);
+        (engine.readsConvergingNozzle && tabFlags.convergingNozzle != flags.convergingNozzle) ||
+        tabFlags.gas != flags.gas;
     if (differ == outOfDate)
         return;
     outOfDate = differ;

@@ -1,6 +1,8 @@
 #include "gui/reportdocument.h"
 
+#include "cycle/gasinputs.h"
 #include "gui/enginetabcontroller.h"
+#include "gui/gasdescription.h"
 #include "gui/runmarks.h"
 #include "gui/stationchart.h"
 #include "gui/tsplot.h"
@@ -131,6 +133,18 @@ QString inputTable(const EngineTabController& tab, const TabRun& run, UnitSystem
             run.flags.subsonicInlet ? "Subsonic" : "Supersonic");
     flagRow("Nozzle type", "shape of the exhaust nozzle", engine.readsConvergingNozzle,
             run.flags.convergingNozzle ? "Converging" : "Converging/Diverging");
+    // The real-gas model's settings and fuel-air ratios; the textbook model
+    // adds nothing.
+    if (run.flags.gas.realGas()) {
+        QStringList line{gasSettingsHtml(engine, run.flags.gas, units)};
+        for (const ResultField* f : gasResults(engine))
+            line << QStringLiteral("%1 = %2").arg(
+                symbolHtml(f->caption),
+                escaped(resultText(run.state.*(f->value), f->format, f->precision, 0)));
+        html += tableRow(escaped(windowTr("Gas model")),
+                         escaped(windowTr("gas properties the calculation used")),
+                         line.join(QStringLiteral("; ")), QString());
+    }
     return html + QStringLiteral("</table>");
 }
 
@@ -221,8 +235,9 @@ ReportFigure stationChart(const EngineTabController& tab, const CalcState& s) {
 }
 
 // The tab's T–s diagram drawn anew at the figure's size, labelled as on the tab.
-ReportFigure tsFigure(const EngineTabController& tab, const CalcState& s) {
-    TsPlot::Diagram d{tsDiagram(tab.engine(), s), {}, TsPlot::coreColour, TsPlot::bypassColour, {}};
+ReportFigure tsFigure(const EngineTabController& tab, const CalcState& s, const GasSettings& gas) {
+    TsPlot::Diagram d{
+        tsDiagram(tab.engine(), s, gas), {}, TsPlot::coreColour, TsPlot::bypassColour, {}};
     for (const TsStation& row : tab.engine().tsStations)
         d.labels << windowTr(row.label);
     const UnitSystem units = tab.units();
@@ -406,7 +421,7 @@ ReportDocument::ReportDocument(const EngineTabController& tab, const QString& de
                                       "each process a line, the isentropic end of each "
                                       "compression and expansion dashed, the closing of the "
                                       "cycle dotted."))),
-            tsFigure(tab, run.state)};
+            tsFigure(tab, run.state, run.flags.gas)};
     sections << ReportSection{windowTr("Input check"), checkText(run), {}};
 }
 

@@ -1,6 +1,7 @@
 #include "gui/solvewindow.h"
 
 #include "cycle/run.h"
+#include "gui/gasdescription.h"
 #include "gui/solveprogressplot.h"
 #include "gui/solverunner.h"
 #include "gui/studytext.h"
@@ -99,6 +100,8 @@ void SolveWindow::buildWidgets() {
     if (solved.readsConvergingNozzle)
         options << (flags.convergingNozzle ? tr("converging nozzle")
                                            : tr("converging-diverging nozzle"));
+    if (flags.gas.realGas())
+        options << gasModelOption(flags.gas);
     auto* intro = new QLabel(
         tr("The inputs of the %1 tab%2, with those checked below varied. Every point is a Run "
            "of its own; points where a result is not a number never count as answers.")
@@ -591,6 +594,8 @@ QStringList SolveWindow::changedSinceStart(const TabPoint& now) const {
         changed << tr("the inlet");
     if (solved.readsConvergingNozzle && now.flags.convergingNozzle != asked.flags.convergingNozzle)
         changed << tr("the nozzle");
+    if (now.flags.gas != asked.flags.gas)
+        changed << tr("the gas model");
     return changed;
 }
 
@@ -612,7 +617,7 @@ void SolveWindow::apply() {
         inputs << qQNaN();
     for (const SolveVariable& v : asked.vary)
         inputs[v.input] = shown->inputs[v.input];
-    emit applied(inputs, asked.flags.subsonicInlet, asked.flags.convergingNozzle);
+    emit applied(inputs, asked.flags);
 }
 
 void SolveWindow::solveAgain() {

@@ -81,7 +81,7 @@ signals:
     // The user applies the answer: the solved inputs into the tab (every
     // other input NaN, its field left as typed), with the flags it was found
     // with.
-    void applied(const QList<double>& inputs, bool subsonicInlet, bool convergingNozzle);
+    void applied(const QList<double>& inputs, EngineFlags flags);
     // A search has ended and its answer is on screen.
     void finished();
 

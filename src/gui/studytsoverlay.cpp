@@ -114,7 +114,8 @@ void StudyTsOverlay::redraw() {
         setGasConstants(s);
         runEngine(engine, s, points[i].inputs, flags);
         const QColor colour = pointColours[i % maxPoints];
-        TsPlot::Diagram d{tsDiagram(engine, s), {}, colour, colour.lighter(160), points[i].name};
+        TsPlot::Diagram d{
+            tsDiagram(engine, s, flags.gas), {}, colour, colour.lighter(160), points[i].name};
         // The stations are named once, on the first point, and only the
         // ambient pressure is drawn: the points' chambers differ.
         if (i == 0)

@@ -4,6 +4,7 @@
 #include "gui/axiseditor.h"
 #include "gui/backgroundtext.h"
 #include "gui/carpetplot.h"
+#include "gui/gasdescription.h"
 #include "gui/plotexport.h"
 #include "gui/savefiledialog.h"
 #include "gui/studyrunner.h"
@@ -199,8 +200,7 @@ QWidget* StudyWindow::buildPlotPage(QWidget* parent) {
     putBackButton->setEnabled(false);
     connect(putBackButton, &QPushButton::clicked, this, [this] {
         if (shown && selected >= 0)
-            emit putBack(shown->spec().inputsAt(selected), flags.subsonicInlet,
-                         flags.convergingNozzle);
+            emit putBack(shown->spec().inputsAt(selected), flags);
     });
     sideLayout->addWidget(putBackButton);
     addTsButton = new QPushButton(tr("Add to T–s"), side);
@@ -268,6 +268,8 @@ void StudyWindow::showBase() {
     if (studied.readsConvergingNozzle)
         options << flagText(flags.convergingNozzle, "converging nozzle",
                             "converging-diverging nozzle");
+    if (flags.gas.realGas())
+        options << gasModelOption(flags.gas);
     intro->setText(tr("Base point: the inputs of the %1 tab%2. Every point is a Run of its own.")
                        .arg(QCoreApplication::translate("MainWindow", studied.title),
                             options.isEmpty()

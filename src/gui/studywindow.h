@@ -79,7 +79,7 @@ public:
 
 signals:
     // The user puts the selected point back into the main window as its base point.
-    void putBack(const QList<double>& inputs, bool subsonicInlet, bool convergingNozzle);
+    void putBack(const QList<double>& inputs, EngineFlags flags);
     // New results are on screen.
     void computed();
     // The table is on the clipboard.

@@ -38,11 +38,8 @@
 #error "PYRMOX_SUPPORT_URL is set by the build"
 #endif
 
-namespace {
-
-// Caption markup to rich text: "_" opens a subscript and the text after ", "
-// is the unit, in italics. Greek letters stay Unicode characters in the
-// caption's own font, which every desktop font covers.
+// Greek letters stay Unicode characters in the caption's own font, which
+// every desktop font covers.
 QString richCaption(const QString& caption) {
     QString symbol = caption, subscript, unit;
     const int comma = symbol.lastIndexOf(QLatin1String(", "));
@@ -64,6 +61,8 @@ QString richCaption(const QString& caption) {
                     .arg(unit.toHtmlEscaped());
     return html + QStringLiteral("</p></body></html>");
 }
+
+namespace {
 
 QRect rect(const Rect& r) {
     return QRect(r.x, r.y, r.w, r.h);

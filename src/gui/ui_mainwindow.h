@@ -92,3 +92,6 @@ void retranslateTab(EngineTabWidgets& w);
 void showTabCaptions(const EngineTabWidgets& w, UnitSystem units);
 // The "Support project" link to the build's address; hidden when it has none.
 void showSupportLink(QLabel* link, const QString& url);
+// Caption markup to rich text: "_" opens a subscript and the text after ", "
+// is the unit, in italics.
+QString richCaption(const QString& caption);
