@@ -118,6 +118,7 @@ void ReportFileCommands::saveAs() {
 QByteArray tabReport(const EngineTabController& tab) {
     if (const TabRun* run = tab.lastRun())
         return (reportText(run->state, &tab.engine(), tab.units()) +
+                gasModelReport(tab.engine(), run->state, run->flags.gas, tab.units()) +
                 findingsReport(run->outcome.findings, tab.units()))
             .toUtf8();
     CalcState start;
