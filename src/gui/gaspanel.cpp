@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -30,9 +31,11 @@ GasPanel::GasPanel(MainWindow* window, QTabWidget* tabs)
     auto* body = new QWidget;
     auto* form = new QFormLayout(body);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    form->setContentsMargins(6, 4, 6, 4);
 
-    // Room for a value such as "0.021845" or "18571.65", whatever the font.
-    const int fieldWidth = fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 12;
+    // Room for a value such as "0.021845" or "18571.6", whatever the font:
+    // narrow, so that at 1366 pixels the tabs beside it keep nearly all their room.
+    const int fieldWidth = fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 10;
     fuelBox = new QComboBox(body);
     fuelBox->setMaximumWidth(fieldWidth * 3 / 2);
     fuelBox->setObjectName(QStringLiteral("fuelBox"));
@@ -79,6 +82,10 @@ GasPanel::GasPanel(MainWindow* window, QTabWidget* tabs)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(body);
     setWidget(scroll);
+    // No wider than its fields and a scroll bar: the tabs beside it keep the rest.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setMaximumWidth(body->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width() +
+                    2 * scroll->frameWidth() + 24);
 
     connect(fuelBox, qOverload<int>(&QComboBox::activated), this, &GasPanel::chooseFuel);
     connect(window, &MainWindow::flagsChanged, this, &GasPanel::showSettings);
