@@ -54,13 +54,18 @@ double fuelAirOf(const CalcState& s, TsStation::Gas gas) {
     return 0;
 }
 
-QVector<StationEntropy> realGasEntropies(const Engine& engine, const CalcState& s,
-                                         const GasSettings& settings) {
+bool hasIdealEnd(const TsStation& row) {
+    return row.process == TsStation::Process::compression ||
+           row.process == TsStation::Process::expansion;
+}
+
+// Walks the rows in order: each gets its state and the row its process
+// starts at (a row may only start where an earlier one ends), then its gas,
+// entropy and isentropic end from `describe(station, start)`, start null for
+// the first row and for one that starts nowhere earlier.
+template <class Describe>
+QVector<StationEntropy> walk(const Engine& engine, const CalcState& s, Describe describe) {
     constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-    DirectProperties formulas;
-    RealGas model(formulas, settings);
-    model.atmosphere(s.H); // the day's humid air
-    const double ambient = thermo::s(model.mixture(Composition{}), s.Tn, s.pn);
     QVector<StationEntropy> out;
     out.reserve(int(engine.tsStations.size()));
     for (std::size_t i = 0; i < engine.tsStations.size(); ++i) {
@@ -68,26 +73,15 @@ QVector<StationEntropy> realGasEntropies(const Engine& engine, const CalcState& 
         StationEntropy st{
             &row, -1, tsStationIndex(engine, row.joins), s.*(row.pressure), s.*(row.temperature),
             nan,  nan};
-        const Composition gas{row.gas, fuelAirOf(s, row.gas), 0};
-        const thermo::Mixture mixture = model.mixture(gas);
-        st.fuelAir = gas.fuelAir;
-        st.cp = model.cp(gas, st.T);
-        st.R = model.R(gas);
-        st.k = model.k(gas, st.T);
-        for (int j = 0; j < stationSpeciesCount; ++j)
-            st.moleFractions[std::size_t(j)] = mixture.x[std::size_t(j)];
-        st.s = thermo::s(mixture, st.T, st.p) - ambient;
+        const StationEntropy* start = nullptr;
         if (i > 0) {
             st.from = row.from ? tsStationIndex(engine, row.from) : int(i) - 1;
-            if (st.from >= 0 && st.from < int(i)) {
-                const StationEntropy& a = out[st.from];
-                if (row.process == TsStation::Process::compression ||
-                    row.process == TsStation::Process::expansion)
-                    st.idealT = model.isentropicTemperature(gas, a.T, a.p, st.p);
-            } else {
+            if (st.from >= 0 && st.from < int(i))
+                start = &out[st.from];
+            else
                 st.from = -1;
-            }
         }
+        describe(st, start);
         if (!std::isfinite(st.s))
             st.s = nan;
         out << st;
@@ -99,38 +93,36 @@ QVector<StationEntropy> realGasEntropies(const Engine& engine, const CalcState& 
 
 QVector<StationEntropy> stationEntropies(const Engine& engine, const CalcState& s,
                                          const GasSettings& settings) {
-    if (settings.realGas())
-        return realGasEntropies(engine, s, settings);
-    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-    QVector<StationEntropy> out;
-    out.reserve(int(engine.tsStations.size()));
-    for (std::size_t i = 0; i < engine.tsStations.size(); ++i) {
-        const TsStation& row = engine.tsStations[i];
-        StationEntropy st{
-            &row, -1, tsStationIndex(engine, row.joins), s.*(row.pressure), s.*(row.temperature),
-            nan,  nan};
-        const GasConstants gas = gasConstants(s, row.gas);
+    if (settings.realGas()) {
+        DirectProperties formulas;
+        RealGas model(formulas, settings);
+        model.atmosphere(s.H); // the day's humid air
+        const double ambient = thermo::s(model.mixture(Composition{}), s.Tn, s.pn);
+        return walk(engine, s, [&](StationEntropy& st, const StationEntropy* start) {
+            const Composition gas{st.row->gas, fuelAirOf(s, st.row->gas), 0};
+            const thermo::Mixture mixture = model.mixture(gas);
+            st.fuelAir = gas.fuelAir;
+            st.cp = model.cp(gas, st.T);
+            st.R = model.R(gas);
+            st.k = model.k(gas, st.T);
+            for (int j = 0; j < stationSpeciesCount; ++j)
+                st.moleFractions[std::size_t(j)] = mixture.x[std::size_t(j)];
+            st.s = thermo::s(mixture, st.T, st.p) - ambient;
+            if (start && hasIdealEnd(*st.row))
+                st.idealT = model.isentropicTemperature(gas, start->T, start->p, st.p);
+        });
+    }
+    return walk(engine, s, [&](StationEntropy& st, const StationEntropy* start) {
+        const GasConstants gas = gasConstants(s, st.row->gas);
         st.k = gas.k;
         st.R = gas.R;
         st.cp = gas.cp();
-        if (i == 0) {
+        if (st.row == &engine.tsStations[0]) {
             st.s = entropyChange(gas, s.Tn, s.pn, st.T, st.p);
-        } else {
-            st.from = row.from ? tsStationIndex(engine, row.from) : int(i) - 1;
-            // A row may only start where an earlier one ends.
-            if (st.from >= 0 && st.from < int(i)) {
-                const StationEntropy& a = out[st.from];
-                st.s = a.s + entropyChange(gas, a.T, a.p, st.T, st.p);
-                if (row.process == TsStation::Process::compression ||
-                    row.process == TsStation::Process::expansion)
-                    st.idealT = isentropicTemperature(gas, a.T, a.p, st.p);
-            } else {
-                st.from = -1;
-            }
+        } else if (start) {
+            st.s = start->s + entropyChange(gas, start->T, start->p, st.T, st.p);
+            if (hasIdealEnd(*st.row))
+                st.idealT = isentropicTemperature(gas, start->T, start->p, st.p);
         }
-        if (!std::isfinite(st.s))
-            st.s = nan;
-        out << st;
-    }
-    return out;
+    });
 }
