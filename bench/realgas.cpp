@@ -56,13 +56,16 @@ int main(int argc, char* argv[]) {
         const int Mp = inputIndex(*engine, QStringLiteral("Mp"));
         const bool ram = inputIndex(*engine, QStringLiteral("pik")) < 0;
         QList<double> point = inputs;
+        // Supersonic flight through the supersonic inlet and a fully expanding nozzle.
+        EngineFlags sweepFlags = flags;
+        sweepFlags.subsonicInlet = sweepFlags.convergingNozzle = !ram;
         double thrust = 0; // kept, so that the sweep is not optimised away
         const std::clock_t start = std::clock();
         for (int i = 0; i < 1000; ++i)
             for (int j = 0; j < 1000; ++j) {
                 point[H] = 11000.0 * i / 999;
                 point[Mp] = ram ? 1.5 + 1.5 * j / 999 : 0.9 * j / 999;
-                runEngine(*engine, s, point, flags);
+                runEngine(*engine, s, point, sweepFlags);
                 thrust += s.Pud + s.Neud;
             }
         const double cpu = double(std::clock() - start) / CLOCKS_PER_SEC;
