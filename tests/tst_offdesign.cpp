@@ -143,6 +143,36 @@ private slots:
             QVERIFY2(relativeError(c.of(near), c.of(offDesign.design())) <= 1e-6, c.stem);
     }
 
+    // Off the design the engine keeps the design's mass: throttled back or
+    // at cruise, its specific mass is the design's mass over the thrust
+    // there (the mass is not rebuilt from the operating pressure ratio).
+    void engineMassIsTheDesigns_data() {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<OperatingPoint>("point");
+        for (const Engine* e : engines()) {
+            if (!hasOffDesign(*e))
+                continue;
+            const double Tg = defaultInputs(*e)[inputIndex(*e, QStringLiteral("Tg"))];
+            QTest::newRow(qPrintable(QLatin1String(e->id) + QLatin1String(", throttled back")))
+                << QString::fromLatin1(e->id) << OperatingPoint{0, 0, Tg - 200};
+            QTest::newRow(qPrintable(QLatin1String(e->id) + QLatin1String(", cruise")))
+                << QString::fromLatin1(e->id) << OperatingPoint{11000, 0.8, Tg};
+        }
+    }
+    void engineMassIsTheDesigns() {
+        QFETCH(QString, engine);
+        QFETCH(OperatingPoint, point);
+        const Engine& e = engineOf(engine);
+        const OffDesign offDesign(e, defaultInputs(e), EngineFlags{});
+        const CalcState& design = offDesign.design().cycle;
+        QVERIFY(design.Meng > 0);
+        const OperatingState at = offDesign.operate(point);
+        QVERIFY2(at.matched, qPrintable(at.reason));
+        QCOMPARE(at.cycle.Meng, design.Meng);
+        QVERIFY(relativeError(at.cycle.Mud, design.Meng / at.cycle.P) <= 1e-12);
+        QVERIFY(at.cycle.Mud > design.Mud); // less thrust from the same engine
+    }
+
     // Away from the design every throat passes its design corrected flow and
     // every shaft balances, recomputed from the results; the unknowns moved.
     void matchingConditionsHold_data() {

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cmath>
 
 extern const MatchingModel turbojetMatching;
@@ -200,6 +201,19 @@ OperatingPoint OffDesign::designPoint() const {
 
 // The corrected air flow, the nozzles' flags, and every column finite.
 void OffDesign::describe(OperatingState& s) const {
+    // The engine is the design's: its mass stays (where the design point
+    // gives one), and its specific mass is that over the operating thrust or
+    // power, not a mass rebuilt from the operating pressure ratio and flow.
+    const CalcState& d = designState.cycle;
+    if (&s != &designState && cycle::staticSeaLevel(d)) {
+        s.cycle.pikEq = d.pikEq;
+        s.cycle.Meng = d.Meng;
+        const bool perPower =
+            std::any_of(designed.results.begin(), designed.results.end(), [](const ResultField& r) {
+                return r.value == &CalcState::Mud && r.quantity == Quantity::powerSpecificMass;
+            });
+        s.cycle.Mud = d.Meng / (perPower ? s.cycle.Ne : s.cycle.P);
+    }
     const CalcState& c = s.cycle;
     s.Gvc = c.Gv * std::sqrt(c.Tv / 288.15) / (c.pv / 101325.0);
     for (std::size_t n = 0; n < model->nozzles.size() && n < 2; ++n)
