@@ -266,8 +266,7 @@ double isentropicTemperature(const Mixture& m, double T1, double p1, double p2) 
     if (!std::isfinite(target))
         return std::numeric_limits<double>::quiet_NaN();
     const double k1 = k(m, T1);
-    return withinRange(f, solveT(f, T1 * std::pow(p2 / p1, (k1 - 1) / k1)),
-                       std::abs(target) + Rm);
+    return withinRange(f, solveT(f, T1 * std::pow(p2 / p1, (k1 - 1) / k1)), std::abs(target) + Rm);
 }
 
 EnthalpySplit enthalpySplit(const Mixture& air, const Fuel& fuel, double T) {
