@@ -103,12 +103,7 @@ private:
         out.endRecord();
     }
 
-    void value(double v) {
-        if (std::isfinite(v))
-            out.number(v);
-        else
-            out << "null";
-    }
+    void value(double v) { out.jsonNumber(v); }
 
     void results(const OperatingState& s) {
         out << '{';

@@ -61,11 +61,7 @@ void writeJson(const Sensitivity& table, Writer& out) {
             << ":{";
         for (int c = 0; c < table.results().size(); ++c) {
             out << (c ? "," : "") << jsonString(QLatin1String(table.results()[c]->stem)) << ':';
-            const double v = table.percent(row, c);
-            if (std::isfinite(v))
-                out.number(v);
-            else
-                out << "null";
+            out.jsonNumber(table.percent(row, c));
         }
         out << '}';
     }

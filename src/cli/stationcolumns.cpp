@@ -50,13 +50,6 @@ double columnValue(const StationEntropy& st, int column, UnitSystem units) {
     }
 }
 
-void jsonValue(Writer& out, double v) {
-    if (std::isfinite(v))
-        out.number(v);
-    else
-        out << "null";
-}
-
 } // namespace
 
 int stationColumnCount(bool realGas) {
@@ -113,22 +106,22 @@ void writeStationsJson(Writer& out, const QVector<StationEntropy>& stations, Uni
         const StationEntropy& st = stations[i];
         out << (i ? "," : "") << "{\"name\":" << jsonString(QLatin1String(st.row->label))
             << ",\"stream\":\"" << streamName(st.row->stream) << "\",\"p\":";
-        jsonValue(out, columnValue(st, pColumn, units));
+        out.jsonNumber(columnValue(st, pColumn, units));
         out << ",\"T\":";
-        jsonValue(out, columnValue(st, TColumn, units));
+        out.jsonNumber(columnValue(st, TColumn, units));
         out << ",\"s\":";
-        jsonValue(out, columnValue(st, sColumn, units));
+        out.jsonNumber(columnValue(st, sColumn, units));
         if (realGas) {
             out << ",\"cp\":";
-            jsonValue(out, columnValue(st, cpColumn, units));
+            out.jsonNumber(columnValue(st, cpColumn, units));
             out << ",\"k\":";
-            jsonValue(out, st.k);
+            out.jsonNumber(st.k);
             out << ",\"fuelAir\":";
-            jsonValue(out, st.fuelAir);
+            out.jsonNumber(st.fuelAir);
             out << ",\"moleFractions\":{";
             for (int s = 0; s < stationSpeciesCount; ++s) {
                 out << (s ? "," : "") << jsonString(QLatin1String(stationSpecies(s))) << ':';
-                jsonValue(out, st.moleFractions[std::size_t(s)]);
+                out.jsonNumber(st.moleFractions[std::size_t(s)]);
             }
             out << '}';
         }

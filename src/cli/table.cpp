@@ -150,12 +150,7 @@ void RunTable::textBlock(const QList<double>& inputs) {
 
 void RunTable::json(const QList<double>& inputs, const RunOutcome& outcome) {
     const QStringList& messages = outcome.messages;
-    const auto value = [this](double v) {
-        if (std::isfinite(v))
-            out.number(v);
-        else
-            out << "null";
-    };
+    const auto value = [this](double v) { out.jsonNumber(v); };
     out << "{\"engine\":" << jsonString(QLatin1String(o.engine->engineType)) << ",\"inputs\":{";
     for (std::size_t i = 0; i < o.engine->inputs.size(); ++i) {
         out << (i ? "," : "") << jsonString(QLatin1String(o.engine->inputs[i].stem)) << ':';
@@ -202,11 +197,7 @@ void writeFlagsJson(Writer& out, const Engine& engine, const EngineFlags& flags,
         for (const GasInput& input : gasInputs())
             if (takesGasInput(engine, input)) {
                 out << ',' << jsonString(QLatin1String(input.field.stem)) << ':';
-                const double v = toUnits(input.field.quantity, units, gas.*input.setting);
-                if (std::isfinite(v))
-                    out.number(v);
-                else
-                    out << "null";
+                out.jsonNumber(toUnits(input.field.quantity, units, gas.*input.setting));
             }
         out << '}';
     }

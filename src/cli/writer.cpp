@@ -3,6 +3,7 @@
 #include "outputs/numbertext.h"
 
 #include <cerrno>
+#include <cmath>
 
 void Writer::flush() {
     if (!buffer.empty() && !failed()) {
@@ -20,6 +21,13 @@ QString Writer::errorString() const {
 
 void Writer::number(double v) {
     appendNumber(buffer, v);
+}
+
+void Writer::jsonNumber(double v) {
+    if (std::isfinite(v))
+        number(v);
+    else
+        buffer += "null";
 }
 
 std::string jsonString(const QString& text) {

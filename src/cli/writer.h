@@ -32,6 +32,8 @@ public:
         return *this;
     }
     void number(double v);
+    // A finite number, or JSON's null for anything else.
+    void jsonNumber(double v);
     void endRecord() {
         buffer += '\n';
         if (buffer.size() > (1 << 15))

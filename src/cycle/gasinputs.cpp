@@ -1,18 +1,17 @@
 #include "cycle/gasinputs.h"
 
 #include "cycle/inputs.h"
+#include "physics/thermo.h"
 
 #include <QtGlobal>
 
 namespace {
 
-// Lower heating values: Jet-A as typical of Jet A (CRC Handbook of Aviation
-// Fuel Properties, 2004); methane and hydrogen from Turns, An Introduction to
-// Combustion, Table B.1 (50.016 and 119.95 MJ/kg, rounded).
+// The lower heating values of the fuels' data (physics/thermo.h), MJ/kg.
 constexpr FuelRow fuelRows[] = {
-    {FuelKind::jetA, "jet-a", "Jet-A", 43.2},
-    {FuelKind::methane, "methane", "Methane", 50.0},
-    {FuelKind::hydrogen, "hydrogen", "Hydrogen", 120.0},
+    {FuelKind::jetA, "jet-a", "Jet-A", thermo::jetA.heatingValue / 1e6},
+    {FuelKind::methane, "methane", "Methane", thermo::methane.heatingValue / 1e6},
+    {FuelKind::hydrogen, "hydrogen", "Hydrogen", thermo::hydrogen.heatingValue / 1e6},
 };
 
 using G = GasSettings;
@@ -114,6 +113,10 @@ double heatingValueOf(const GasSettings& gas) {
 
 Rows<GasInput> gasInputs() {
     return inputRows;
+}
+
+double settingInUse(const GasSettings& gas, const GasInput& input) {
+    return input.setting == &GasSettings::LHV ? heatingValueOf(gas) : gas.*input.setting;
 }
 
 bool takesGasInput(const Engine& engine, const GasInput& input) {

@@ -37,6 +37,10 @@ struct GasInput {
 };
 Rows<GasInput> gasInputs();
 
+// The value a setting computes with: the heating value the fuel burns with
+// where none is set, any other setting as it stands.
+double settingInUse(const GasSettings& gas, const GasInput& input);
+
 // Whether the engine takes an input (bleed and off-take need a compressor).
 bool takesGasInput(const Engine& engine, const GasInput& input);
 

@@ -1,5 +1,6 @@
 #include "cycle/realgas.h"
 
+#include "cycle/gasinputs.h"
 #include "physics/atmosphere1976.h"
 
 #include <cmath>
@@ -19,7 +20,7 @@ const thermo::Fuel& RealGas::fuelOf(FuelKind kind) {
 RealGas::RealGas(PropertyRequests& requests, const GasSettings& settings)
     : r(requests)
     , fuel(fuelOf(settings.fuel))
-    , lhv(settings.LHV > 0 ? settings.LHV * 1e6 : fuelOf(settings.fuel).heatingValue)
+    , lhv(heatingValueOf(settings) * 1e6)
     , dTisa(settings.dTisa)
     , humidity(settings.humidity) {}
 

@@ -20,10 +20,7 @@ QString gasSettingsHtml(const Engine& engine, const GasSettings& gas, UnitSystem
         if (!takesGasInput(engine, input))
             continue;
         const InputField& f = input.field;
-        // The heating value as burnt: the fuel's own where none is set.
-        const double si =
-            input.setting == &GasSettings::LHV ? heatingValueOf(gas) : gas.*input.setting;
-        QString value = inputTextInUnits(f, si, units, 6);
+        QString value = inputTextInUnits(f, settingInUse(gas, input), units, 6);
         const QString unit = captionUnit(f.caption, f.quantity, units);
         if (!unit.isEmpty())
             value += QLatin1Char(' ') + unit;

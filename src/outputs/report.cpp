@@ -111,11 +111,9 @@ QString gasModelReport(const Engine& engine, const CalcState& state, const GasSe
     for (const GasInput& input : gasInputs()) {
         if (!takesGasInput(engine, input))
             continue;
-        // The heating value the fuel burnt with, whether given or its own.
         const bool heating = input.setting == &GasSettings::LHV;
-        const double value = heating ? heatingValueOf(gas) : gas.*input.setting;
         out << itemIndent << input.field.stem << " = "
-            << toUnits(input.field.quantity, units, value);
+            << toUnits(input.field.quantity, units, settingInUse(gas, input));
         if (input.field.quantity != Quantity::none)
             out << ' ' << unitText(input.field.quantity, units);
         out << " (" << (heating ? "lower heating value of the fuel" : input.field.tooltip) << ")\n";
