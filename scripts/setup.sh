@@ -8,6 +8,8 @@ packages=(cmake g++ make qtbase5-dev libqt5svg5-dev libqcustomplot-dev fonts-dej
   # roots and optima (goal seeks, optima, off-design matching): Boost.Math
   # (header-only) and NLopt
   libboost-dev libnlopt-cxx-dev
+  # the off-design matching on maps: Eigen's hybrid nonlinear solver
+  libeigen3-dev
   # the validators of the desktop entry and the metainfo; the Debian package
   desktop-file-utils appstream dpkg-dev file)
 missing=()

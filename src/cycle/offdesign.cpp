@@ -1,6 +1,7 @@
 #include "cycle/offdesign.h"
 
-#include "cycle/matching.h"
+#include "cycle/mapmatching.h"
+#include "cycle/maps/shippedmaps.h"
 #include "cycle/run.h"
 #include "cycle/steps.h"
 #include "physics/properties.h"
@@ -8,8 +9,12 @@
 
 #include <QCoreApplication>
 
+#include <boost/math/tools/toms748_solve.hpp>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <exception>
 
 extern const MatchingModel turbojetMatching;
 extern const MatchingModel turbofanMatching;
@@ -94,64 +99,8 @@ QString offDesignEngineNames() {
     return text;
 }
 
-namespace matching {
-
-QString belowOne(const char* what) {
-    return tr("the %1 pressure ratio would fall below 1").arg(tr(what));
-}
-
-QString cannotDrive(const char* what) {
-    return tr("the turbine cannot drive the %1 at this point").arg(tr(what));
-}
-
-QString belowIdle(const char* what) {
-    return tr("no %1 pressure ratio matches the throats at this point: the engine would run "
-              "below idle")
-        .arg(tr(what));
-}
-
-QString belowAmbient() {
-    return tr("the pressure before a nozzle would fall below ambient pressure");
-}
-
-QString notConverged() {
-    return tr("no operating point matches the throats here: the search does not converge");
-}
-
-QString notMatchedAt(const CalcState& s, Rows<MatchedNozzle> nozzles) {
-    for (const MatchedNozzle& n : nozzles)
-        if (std::abs(s.*(n.pressureRatio) / cycle::criticalPressureRatio - 1) < 0.01)
-            return tr("no operating point matches the throats here: the %1 switches between "
-                      "choked and unchoked, where its flow jumps")
-                .arg(tr(n.name));
-    return notConverged();
-}
-
-QString notFiniteText() {
-    return tr("a result is not a finite number");
-}
-
-QString searchFailure(const Root& root, const char* what) {
-    switch (root.outcome) {
-    case Root::found:
-        return QString();
-    case Root::below:
-        return belowOne(what);
-    case Root::turnedBack:
-        return belowIdle(what);
-    case Root::beyond:
-        return root.downwards ? belowAmbient() : cannotDrive(what);
-    case Root::notFinite:
-        return cannotDrive(what);
-    case Root::noConverging:
-        break;
-    }
-    return notConverged();
-}
-
-} // namespace matching
-
-OffDesign::OffDesign(const Engine& engine, const QList<double>& designInputs, EngineFlags flags)
+OffDesign::OffDesign(const Engine& engine, const QList<double>& designInputs, EngineFlags flags,
+                     const UserMaps& userMaps)
     : designed(engine)
     , inputs(designInputs)
     , designFlags(flags)
@@ -192,6 +141,61 @@ OffDesign::OffDesign(const Engine& engine, const QList<double>& designInputs, En
                                       int(n)};
     designState.matched = true;
     describe(designState);
+    if (!designState.matched)
+        return;
+    // Each component's map: the user's for it, else the shipped one, scaled
+    // to the design point.
+    const MatchContext c{designed, designFlags, designState.cycle};
+    for (const MatchedComponent& mc : model->components) {
+        ScaledMap scaled{mc.row, {}, {}, QLatin1String(mc.row.defaultMap)};
+        const auto user = userMaps.constFind(QLatin1String(mc.row.stem));
+        if (user != userMaps.constEnd()) {
+            scaled.map = *user;
+            scaled.source = tr("user map");
+        } else {
+            scaled.map = *maps::shippedMap(QLatin1String(mc.row.defaultMap));
+        }
+        const double pr = designState.cycle.*(mc.pressureRatio);
+        const double eff = designState.cycle.*(mc.efficiency);
+        if (mc.row.kind == MapComponentRow::compressor) {
+            const auto* map = std::get_if<maps::CompressorMap>(&scaled.map);
+            if (!map) {
+                designState.matched = false;
+                designState.reason =
+                    tr("the map given for the %1 is not a compressor map").arg(tr(mc.row.name));
+                return;
+            }
+            const double T = designState.cycle.*(mc.inletT);
+            const double p = designState.cycle.*(mc.inletP);
+            const double wc =
+                mc.flow(c, designState.cycle) * std::sqrt(T / 288.15) / (p / 101325.0);
+            scaled.scaling = maps::MapScaling::forCompressor(*map, wc, pr, eff);
+        } else {
+            const auto* map = std::get_if<maps::TurbineMap>(&scaled.map);
+            if (!map) {
+                designState.matched = false;
+                designState.reason =
+                    tr("the map given for the %1 is not a turbine map").arg(tr(mc.row.name));
+                return;
+            }
+            const double T = designState.cycle.*(mc.inletT);
+            const double p = designState.cycle.*(mc.inletP);
+            const double wc = mc.flow(c, designState.cycle) * std::sqrt(T) / (p / 1000);
+            scaled.scaling = maps::MapScaling::forTurbine(*map, wc, pr, eff);
+        }
+        scaledMaps << scaled;
+    }
+    setup = std::make_shared<const matching::Setup>(matching::setUp(*model, c, scaledMaps));
+    // The design point on the maps: its spools and components.
+    OperatingState onMaps;
+    matching::solve(*model, c, scaledMaps, *setup, designPoint(), {}, onMaps);
+    designState.spoolSpeeds = onMaps.spoolSpeeds;
+    designState.components = onMaps.components;
+    designState.unknowns = onMaps.unknowns;
+}
+
+Rows<SpoolRow> OffDesign::spools() const {
+    return model ? model->spools : Rows<SpoolRow>();
 }
 
 OperatingPoint OffDesign::designPoint() const {
@@ -216,25 +220,53 @@ void OffDesign::describe(OperatingState& s) const {
     }
     const CalcState& c = s.cycle;
     s.Gvc = c.Gv * std::sqrt(c.Tv / 288.15) / (c.pv / 101325.0);
-    for (std::size_t n = 0; n < model->nozzles.size() && n < 2; ++n)
-        s.choked[n] = c.*(model->nozzles[n].pressureRatio) > cycle::criticalPressureRatio;
+    const MatchContext context{designed, designFlags, designState.cycle};
+    for (std::size_t n = 0; n < model->nozzles.size() && n < 2; ++n) {
+        const MatchedNozzle& nozzle = model->nozzles[n];
+        const double k = matching::nozzleGas(nozzle, context, c).k;
+        s.choked[n] = c.*(nozzle.pressureRatio) > matching::criticalPressureRatio(k);
+    }
     for (const OperatingColumn& column : allColumns)
         if (!std::isfinite(column.of(s))) {
             s.matched = false;
-            s.reason = tr("%1 (%2)").arg(matching::notFiniteText(), QLatin1String(column.stem));
+            s.reason = tr("%1 (%2)").arg(tr("a result is not a finite number"),
+                                         QLatin1String(column.stem));
             return;
         }
 }
 
-OperatingState OffDesign::operate(const OperatingPoint& point) const {
+OperatingState OffDesign::operate(const OperatingPoint& point, const OperatingState* near) const {
     OperatingState s;
     if (!designState.matched) {
         s.reason = model ? tr("the design point has no finite results: %1").arg(designState.reason)
                          : designState.reason;
         return s;
     }
-    if (!std::isfinite(point.H) || !std::isfinite(point.Mp) || !std::isfinite(point.Tg)) {
+    const int throttles =
+        int(std::isfinite(point.N)) + int(std::isfinite(point.P)) + int(std::isfinite(point.Ne));
+    if (!std::isfinite(point.H) || !std::isfinite(point.Mp) ||
+        (throttles == 0 && !std::isfinite(point.Tg))) {
         s.reason = tr("the operating point needs finite H, Mp and Tg");
+        return s;
+    }
+    if (throttles > 1) {
+        s.reason = tr("the operating point is set by one of Tg, N, P and Ne");
+        return s;
+    }
+    if (std::isfinite(point.N) && model->spools.size() == 0) {
+        s.reason = tr("the %1 has no spool whose speed could set it").arg(tr(designed.description));
+        return s;
+    }
+    const bool perPower =
+        std::any_of(designed.results.begin(), designed.results.end(),
+                    [](const ResultField& r) { return r.value == &CalcState::Ne; });
+    if (std::isfinite(point.P) && perPower) {
+        s.reason =
+            tr("the %1 is set by its shaft power Ne, not its thrust").arg(tr(designed.description));
+        return s;
+    }
+    if (std::isfinite(point.Ne) && !perPower) {
+        s.reason = tr("the %1 gives thrust, not shaft power: set P").arg(tr(designed.description));
         return s;
     }
     // The subsonic inlet's recovery turns negative above Mach 1.9 or so.
@@ -246,11 +278,17 @@ OperatingState OffDesign::operate(const OperatingPoint& point) const {
     // The chamber's fuel-air ratio comes from the enthalpies at Tg and Tk:
     // outside the fit's nodes the polynomial runs away, and what fails then
     // is the fit, not the engine.
-    if (!withinEnthalpyFit(point.Tg, designFlags.gas)) {
+    if (throttles == 0 && !withinEnthalpyFit(point.Tg, designFlags.gas)) {
         s.reason = outsideEnthalpyFit(tr("turbine inlet temperature"), designFlags.gas);
         return s;
     }
-    model->solve(MatchContext{designed, designFlags, designState.cycle}, point, s);
+    matching::solve(*model, MatchContext{designed, designFlags, designState.cycle}, scaledMaps,
+                    *setup, point, near ? near->unknowns : QVector<double>(), s);
+    if (s.matched && !withinEnthalpyFit(s.cycle.Tg, designFlags.gas)) {
+        s.matched = false;
+        s.reason = outsideEnthalpyFit(tr("turbine inlet temperature"), designFlags.gas);
+        return s;
+    }
     if (s.matched && !withinEnthalpyFit(s.cycle.Tk, designFlags.gas)) {
         s.matched = false;
         s.reason = outsideEnthalpyFit(tr("compressor exit temperature"), designFlags.gas);
@@ -267,4 +305,83 @@ OperatingState OffDesign::operate(const OperatingPoint& point) const {
     if (s.matched)
         s.findings = physicalFindings(designed, s.cycle, designFlags);
     return s;
+}
+
+OperatingState OffDesign::maximumRating(double H, double Mp, const OperatingLimits& limits) const {
+    OperatingState none;
+    if (!std::isfinite(limits.Tg) && !std::isfinite(limits.N) &&
+        !std::isfinite(limits.surgeMargin)) {
+        none.reason = tr("a maximum rating needs a limit on Tg, N or the surge margin");
+        return none;
+    }
+    // How far a point oversteps the limits, the largest overstep, relative;
+    // the limiter's name with it. An unmatched point oversteps them.
+    struct Overstep {
+        double by = 0;
+        const char* limiter = "";
+    };
+    const auto overstep = [&](const OperatingState& s) {
+        Overstep o{-1, ""};
+        if (!s.matched)
+            return Overstep{1, ""};
+        const auto take = [&](double by, const char* name) {
+            if (by > o.by)
+                o = {by, name};
+        };
+        if (std::isfinite(limits.Tg))
+            take(s.cycle.Tg / limits.Tg - 1, "Tg");
+        if (std::isfinite(limits.N))
+            for (double n : s.spoolSpeeds)
+                take(n / limits.N - 1, "N");
+        if (std::isfinite(limits.surgeMargin))
+            for (const ComponentOperation& c : s.components)
+                if (std::isfinite(c.surgeMargin))
+                    take(limits.surgeMargin - c.surgeMargin, "surgeMargin");
+        return o;
+    };
+    const double highest =
+        designFlags.gas.realGas() ? thermo::highestT : properties::enthalpyHighestT;
+    const double top = std::isfinite(limits.Tg) ? std::min(limits.Tg, highest) : highest;
+    const auto at = [&](double Tg, const OperatingState* near) {
+        OperatingPoint p;
+        p.H = H;
+        p.Mp = Mp;
+        p.Tg = Tg;
+        return operate(p, near);
+    };
+    OperatingState upper = at(top, nullptr);
+    if (upper.matched && overstep(upper).by <= 0) {
+        upper.limiter =
+            std::isfinite(limits.Tg) && top == limits.Tg ? QStringLiteral("Tg") : QString();
+        return upper;
+    }
+    // A throttle below every limit: from the design's Tg down.
+    double low = std::min(designState.cycle.Tg, top);
+    OperatingState lower = at(low, nullptr);
+    while (!(lower.matched && overstep(lower).by < 0) && low > 0.3 * designState.cycle.Tg) {
+        low *= 0.95;
+        lower = at(low, nullptr);
+    }
+    if (!(lower.matched && overstep(lower).by < 0)) {
+        none.reason = tr("no matched point keeps the limits at this flight condition");
+        return none;
+    }
+    OperatingState best = lower;
+    const auto residual = [&](double Tg) {
+        OperatingState s = at(Tg, &best);
+        const double by = overstep(s).by;
+        if (s.matched && by <= 0)
+            best = std::move(s);
+        return by;
+    };
+    std::uintmax_t iterations = 60;
+    try {
+        boost::math::tools::toms748_solve(
+            residual, low, top, overstep(lower).by, overstep(upper).by,
+            boost::math::tools::eps_tolerance<double>(30), iterations);
+    } catch (const std::exception&) {
+    }
+    const Overstep binding = overstep(at(best.cycle.Tg * (1 + 1e-6), &best));
+    best.limiter = QLatin1String(binding.limiter);
+    return best;
 }
