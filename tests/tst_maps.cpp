@@ -379,13 +379,25 @@ private slots:
 
     // The surge line is the lowest R-line unless the map names one; a point
     // below a named surge line is past surge though still within the table.
-    // The margin is taken at constant speed.
+    // The margin is taken at constant corrected flow: the surge line's
+    // pressure ratio where it passes the point's flow, found here by bisection.
     void surgeLineAndMargin() {
         const CompressorMap plain = small();
         QCOMPARE(plain.surgePressureRatio(1.0), 4.5);
         QCOMPARE(plain.surge(1.0).wc, 20.0);
         QCOMPARE(plain.surgeMargin(1.0, 1.0), 0.0);
-        QCOMPARE(plain.surgeMargin(1.0, 2.0), 4.5 / 4.0 - 1);
+        const auto surgeAtFlow = [&](double wc) {
+            double low = 0.5, high = 1.1;
+            for (int i = 0; i < 200; ++i) {
+                const double mid = (low + high) / 2;
+                (plain.surge(mid).wc < wc ? low : high) = mid;
+            }
+            return plain.surge(low).pr;
+        };
+        const CompressorPoint point = plain.at(0.8, 3.0); // wc 19, between surge nodes
+        QVERIFY(std::abs(plain.surgeMargin(0.8, 3.0) - (surgeAtFlow(point.wc) / point.pr - 1)) <
+                1e-12);
+        QVERIFY(plain.surgeMargin(0.8, 3.0) > plain.surgeMargin(0.8, 2.0));
 
         const CompressorMap named = small(QStringLiteral("surge 1.5\n"));
         QCOMPARE(named.surgePressureRatio(0.8), 3.1);
@@ -397,8 +409,10 @@ private slots:
         // ratio 4 becomes 7 (factor 2), the surge line's 4.5 becomes 8.
         const MapScaling s = MapScaling::forCompressor(plain, 50, 7, 0.9);
         QCOMPARE(s.pressureRatio, 2.0);
-        QCOMPARE(s.surgeMargin(plain, 1, 2), 8.0 / 7 - 1);
         QCOMPARE(s.surgeMargin(plain, 1, 1), 0.0);
+        const double scaledSurge = 1 + 2 * (surgeAtFlow(point.wc) - 1);
+        const double scaledPoint = 1 + 2 * (point.pr - 1);
+        QVERIFY(std::abs(s.surgeMargin(plain, 0.8, 3.0) - (scaledSurge / scaledPoint - 1)) < 1e-12);
     }
 
     // Malformed texts are refused with the line and the reason.

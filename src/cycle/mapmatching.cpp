@@ -26,15 +26,6 @@ bool isCompressor(const MatchedComponent& m) {
     return m.row.kind == MapComponentRow::compressor;
 }
 
-// A compressor's flow corrected to the standard day, kg/s; a turbine's flow
-// parameter G sqrt(T)/p, kg K^0.5/(s kPa).
-double correctedFlow(const MatchedComponent& m, const MatchContext& c, const CalcState& s) {
-    const double T = s.*(m.inletT);
-    const double p = s.*(m.inletP);
-    return isCompressor(m) ? m.flow(c, s) * std::sqrt(T / standardT) / (p / standardP)
-                           : m.flow(c, s) * std::sqrt(T) / (p / 1000);
-}
-
 // Where the unknowns lie in their vector.
 struct Layout {
     int components = 0; // each compressor two (speed, R-line), each turbine one (efficiency)
@@ -367,6 +358,13 @@ void describe(const Problem& problem, const Eigen::VectorXd& x, OperatingState& 
 }
 
 } // namespace
+
+double correctedFlow(const MatchedComponent& m, const MatchContext& c, const CalcState& s) {
+    const double T = s.*(m.inletT);
+    const double p = s.*(m.inletP);
+    return isCompressor(m) ? m.flow(c, s) * std::sqrt(T / standardT) / (p / standardP)
+                           : m.flow(c, s) * std::sqrt(T) / (p / 1000);
+}
 
 double criticalPressureRatio(double k) {
     return std::pow((k + 1) / 2, k / (k - 1));

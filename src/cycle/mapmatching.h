@@ -48,6 +48,10 @@ struct Setup {
 // The setup of a model at its design state; the maps are scaled already.
 Setup setUp(const MatchingModel& model, const MatchContext& c, const QVector<ScaledMap>& maps);
 
+// A compressor's flow corrected to the standard day, kg/s; a turbine's flow
+// parameter G sqrt(T)/p, kg K^0.5/(s kPa).
+double correctedFlow(const MatchedComponent& m, const MatchContext& c, const CalcState& s);
+
 // The k and R of a nozzle's stream at a state.
 struct StreamGas {
     double k = 0, R = 0;

@@ -60,6 +60,30 @@ QString outsideEnthalpyFit(const QString& what, const GasSettings& gas) {
 
 } // namespace
 
+namespace {
+
+// The surge margin's column of each compressor, by the compressor's stem.
+struct SurgeMarginColumn {
+    const char* component;
+    const char* stem;
+    const char* caption;
+    const char* tooltip;
+};
+
+constexpr SurgeMarginColumn surgeMarginColumns[] = {
+    {"compressor", "SMc", "SM_c, %", QT_TRANSLATE_NOOP("OffDesign", "surge margin of compressor")},
+    {"fan", "SMf", "SM_f, %", QT_TRANSLATE_NOOP("OffDesign", "surge margin of fan")},
+};
+
+const SurgeMarginColumn* surgeMarginColumn(const char* component) {
+    for (const SurgeMarginColumn& c : surgeMarginColumns)
+        if (qstrcmp(c.component, component) == 0)
+            return &c;
+    return nullptr;
+}
+
+} // namespace
+
 const char* operatingName(int i) {
     return names[i];
 }
@@ -79,7 +103,11 @@ double OperatingColumn::of(const OperatingState& s) const {
     case correctedAirFlow:
         return s.Gvc;
     case nozzleChoked:
-        return s.choked[nozzle] ? 1 : 0;
+        return s.choked[index] ? 1 : 0;
+    case spoolSpeed:
+        return index < s.spoolSpeeds.size() ? s.spoolSpeeds[index] : std::nan("");
+    case surgeMargin:
+        return index < s.components.size() ? 100 * s.components[index].surgeMargin : std::nan("");
     }
     return 0;
 }
@@ -139,10 +167,29 @@ OffDesign::OffDesign(const Engine& engine, const QList<double>& designInputs, En
                                       OperatingColumn::nozzleChoked,
                                       nullptr,
                                       int(n)};
-    designState.matched = true;
-    describe(designState);
-    if (!designState.matched)
-        return;
+    for (std::size_t i = 0; i < model->spools.size(); ++i) {
+        const SpoolRow& spool = model->spools[i];
+        allColumns << OperatingColumn{
+            spool.stem, spool.caption, spool.tooltip, 'f', 4, OperatingColumn::spoolSpeed,
+            nullptr,    int(i)};
+    }
+    for (std::size_t i = 0; i < model->components.size(); ++i)
+        if (const SurgeMarginColumn* column = surgeMarginColumn(model->components[i].row.stem))
+            allColumns << OperatingColumn{column->stem,
+                                          column->caption,
+                                          column->tooltip,
+                                          'f',
+                                          1,
+                                          OperatingColumn::surgeMargin,
+                                          nullptr,
+                                          int(i)};
+    // No map scales to a design without finite results.
+    for (const OperatingColumn& column : allColumns)
+        if (column.kind == OperatingColumn::stateValue && !std::isfinite(column.of(designState))) {
+            designState.reason = tr("%1 (%2)").arg(tr("a result is not a finite number"),
+                                                   QLatin1String(column.stem));
+            return;
+        }
     // Each component's map: the user's for it, else the shipped one, scaled
     // to the design point.
     const MatchContext c{designed, designFlags, designState.cycle};
@@ -165,11 +212,8 @@ OffDesign::OffDesign(const Engine& engine, const QList<double>& designInputs, En
                     tr("the map given for the %1 is not a compressor map").arg(tr(mc.row.name));
                 return;
             }
-            const double T = designState.cycle.*(mc.inletT);
-            const double p = designState.cycle.*(mc.inletP);
-            const double wc =
-                mc.flow(c, designState.cycle) * std::sqrt(T / 288.15) / (p / 101325.0);
-            scaled.scaling = maps::MapScaling::forCompressor(*map, wc, pr, eff);
+            scaled.scaling = maps::MapScaling::forCompressor(
+                *map, matching::correctedFlow(mc, c, designState.cycle), pr, eff);
         } else {
             const auto* map = std::get_if<maps::TurbineMap>(&scaled.map);
             if (!map) {
@@ -178,10 +222,8 @@ OffDesign::OffDesign(const Engine& engine, const QList<double>& designInputs, En
                     tr("the map given for the %1 is not a turbine map").arg(tr(mc.row.name));
                 return;
             }
-            const double T = designState.cycle.*(mc.inletT);
-            const double p = designState.cycle.*(mc.inletP);
-            const double wc = mc.flow(c, designState.cycle) * std::sqrt(T) / (p / 1000);
-            scaled.scaling = maps::MapScaling::forTurbine(*map, wc, pr, eff);
+            scaled.scaling = maps::MapScaling::forTurbine(
+                *map, matching::correctedFlow(mc, c, designState.cycle), pr, eff);
         }
         scaledMaps << scaled;
     }
@@ -192,6 +234,10 @@ OffDesign::OffDesign(const Engine& engine, const QList<double>& designInputs, En
     designState.spoolSpeeds = onMaps.spoolSpeeds;
     designState.components = onMaps.components;
     designState.unknowns = onMaps.unknowns;
+    designState.matched = onMaps.matched;
+    designState.reason = onMaps.reason;
+    if (designState.matched)
+        describe(designState);
 }
 
 Rows<SpoolRow> OffDesign::spools() const {

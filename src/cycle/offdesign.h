@@ -82,8 +82,9 @@ struct OperatingState {
 
 // A spool of an engine, named for the window and the command line.
 struct SpoolRow {
-    const char* stem; // "N", "NL", "Nft": the relative speed's name
-    const char* name; // "gas generator spool"
+    const char* stem;    // "N", "NL", "Nft": the relative speed's name
+    const char* caption; // "n_HP"
+    const char* tooltip; // "relative speed of the high-pressure spool"
 };
 
 // A compressor or turbine that runs on a map.
@@ -109,9 +110,10 @@ struct ScaledMap {
 using UserMaps = QMap<QString, maps::ComponentMap>;
 
 // One column of the operating results: a value of the cycle, the corrected
-// air flow or a nozzle's choked flag.
+// air flow, a nozzle's choked flag, a spool's relative speed or a
+// compressor's surge margin (%).
 struct OperatingColumn {
-    enum Kind { stateValue, correctedAirFlow, nozzleChoked };
+    enum Kind { stateValue, correctedAirFlow, nozzleChoked, spoolSpeed, surgeMargin };
     const char* stem;
     const char* caption; // with its unit after ", "
     const char* tooltip;
@@ -119,7 +121,7 @@ struct OperatingColumn {
     int precision;
     Kind kind;
     StateValue value;                   // of a stateValue column
-    int nozzle;                         // of a nozzleChoked column
+    int index;                          // the nozzle, spool or component of its kind
     Quantity quantity = Quantity::none; // for the units it is shown in
 
     bool isFlag() const { return kind == nozzleChoked; }

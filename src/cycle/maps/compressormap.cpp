@@ -3,6 +3,11 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <boost/math/tools/toms748_solve.hpp>
+
+#include <cmath>
+#include <cstdint>
+#include <exception>
 #include <utility>
 
 namespace maps {
@@ -52,8 +57,28 @@ CompressorMap::SurgePoint CompressorMap::surge(double nc) const {
     return {p.pr, p.wc};
 }
 
+double CompressorMap::surgeSpeedAt(double wc) const {
+    // The surge line's flow rises with speed: bracket the flow, then TOMS 748.
+    const auto f = [&](double n) { return surge(n).wc - wc; };
+    double low = t_.speeds.front(), high = t_.speeds.back();
+    const double span = high - low;
+    for (int i = 0; i < 60 && f(low) > 0; ++i)
+        low -= span;
+    for (int i = 0; i < 60 && f(high) < 0; ++i)
+        high += span;
+    std::uintmax_t iterations = 100;
+    try {
+        const std::pair<double, double> r = boost::math::tools::toms748_solve(
+            f, low, high, boost::math::tools::eps_tolerance<double>(50), iterations);
+        return r.first + (r.second - r.first) / 2;
+    } catch (const std::exception&) {
+        return std::nan("");
+    }
+}
+
 double CompressorMap::surgeMargin(double nc, double rline) const {
-    return surgePressureRatio(nc) / at(nc, rline).pr - 1;
+    const CompressorPoint p = at(nc, rline);
+    return surgePressureRatio(surgeSpeedAt(p.wc)) / p.pr - 1;
 }
 
 } // namespace maps

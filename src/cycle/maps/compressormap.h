@@ -55,7 +55,13 @@ public:
     SurgePoint surge(double nc) const;
     double surgePressureRatio(double nc) const { return surge(nc).pr; }
 
-    // Surge margin at constant corrected speed: PR_surge(Nc) / PR - 1.
+    // The speed at which the surge line passes a corrected flow (beyond the
+    // speed lines along their end slope).
+    double surgeSpeedAt(double wc) const;
+    // Surge margin at constant corrected flow: PR_surge / PR - 1, with PR_surge
+    // the surge line's pressure ratio where it passes the point's flow. (At
+    // constant speed a speed line that rolls over near surge would give a
+    // negative margin to points still on the map.)
     double surgeMargin(double nc, double rline) const;
 
 private:

@@ -39,7 +39,12 @@ CompressorPoint MapScaling::at(const CompressorMap& map, double n, double rline)
 }
 
 double MapScaling::surgeMargin(const CompressorMap& map, double n, double rline) const {
-    return scaledPressureRatio(map.surgePressureRatio(speed * n)) / at(map, n, rline).pr - 1;
+    // The flow scales alike on the surge line and at the point: the surge
+    // line passes the point's flow at the same map speed.
+    const CompressorPoint p = map.at(speed * n, rline);
+    return scaledPressureRatio(map.surgePressureRatio(map.surgeSpeedAt(p.wc))) /
+               scaledPressureRatio(p.pr) -
+           1;
 }
 
 TurbinePoint MapScaling::at(const TurbineMap& map, double n, double pr) const {

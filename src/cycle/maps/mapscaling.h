@@ -23,7 +23,7 @@ struct MapScaling {
 
     // The scaled map at a relative speed (1 at design) and an R-line.
     CompressorPoint at(const CompressorMap& map, double n, double rline) const;
-    // The scaled map's surge margin at constant speed: PR_surge / PR - 1 of the
+    // The scaled map's surge margin at constant flow: PR_surge / PR - 1 of the
     // scaled pressure ratios.
     double surgeMargin(const CompressorMap& map, double n, double rline) const;
     // The scaled map at a relative speed and the component's own pressure ratio.
