@@ -459,6 +459,9 @@ void solve(const MatchingModel& model, const MatchContext& c, const QVector<Scal
     const OperatingPoint origin = startPoint(p, from, fromN);
     Eigen::VectorXd solved = x;
     bool found = solveFrom(problem, solved);
+    // The last point solved on the way there, to say why the way ends.
+    Eigen::VectorXd lastSolved = x;
+    OperatingPoint lastPoint = origin;
     // Step there from the start, then from the design, in more and more steps.
     for (int attempt = 0; !found && attempt < 2; ++attempt) {
         const Eigen::VectorXd x0 = attempt == 0 ? x : problem.designUnknowns();
@@ -472,6 +475,10 @@ void solve(const MatchingModel& model, const MatchContext& c, const QVector<Scal
                 const OperatingPoint q = between(o, p, double(k) / steps);
                 const Problem step(model, c, maps, setup, q);
                 onPath = solveFrom(step, walk);
+                if (onPath && attempt == 0) {
+                    lastSolved = walk;
+                    lastPoint = q;
+                }
             }
             if (onPath) {
                 solved = walk;
@@ -480,13 +487,23 @@ void solve(const MatchingModel& model, const MatchContext& c, const QVector<Scal
         }
     }
     if (!found) {
-        // What the last start says about the point, else that it failed.
         out.reason = tr("no operating point matches here: the search does not converge");
-        if (problem.evaluate(solved, out.cycle)) {
-            describe(problem, solved, out);
-            const QString why = physicalReason(model, out, maps);
+        const Problem last(model, c, maps, setup, lastPoint);
+        OperatingState onTheWay;
+        if (last.evaluate(lastSolved, onTheWay.cycle)) {
+            describe(last, lastSolved, onTheWay);
+            const QString why = physicalReason(model, onTheWay, maps);
+            const bool byTemperature =
+                !std::isfinite(p.N) && !std::isfinite(p.P) && !std::isfinite(p.Ne);
             if (!why.isEmpty())
-                out.reason = why;
+                out.reason = tr("on the way to this point the engine leaves its maps: %1").arg(why);
+            else if (byTemperature && p.Tg < lastPoint.Tg)
+                // The operating line turns back: below this temperature no
+                // speed lets the turbines drive the compressors.
+                out.reason = tr("the engine would run below idle: no point of its operating line "
+                                "has a turbine inlet temperature below about %1 K here (set the "
+                                "throttle by N for slower speeds)")
+                                 .arg(lastPoint.Tg, 0, 'f', 0);
         }
         return;
     }
