@@ -15,6 +15,7 @@
 #include "testsupport.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -30,8 +31,10 @@
 #include <qcustomplot.h>
 
 #include <cmath>
+#include <variant>
 
 Q_DECLARE_METATYPE(OperatingPoint)
+Q_DECLARE_METATYPE(UnitSystem)
 
 namespace {
 
@@ -546,6 +549,112 @@ private slots:
                                                                .arg(plot->height())));
         for (const QCPAxisRect* rect : {plot->thrustRect(), plot->consumptionRect()})
             QVERIFY(!rect->rect().intersects(legend));
+    }
+
+    // The compressor map page lists the engine's compressors; on each one's
+    // scaled map a line per map speed, the surge line, the operating line
+    // through the throttle line's points, the design point and the operating
+    // point where the solver puts that compressor, with its surge margin;
+    // flows in the window's units. The spool speeds show beside the point.
+    void compressorMapPlot_data() {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<UnitSystem>("units");
+        const QStringList ids = offDesignEngineIds();
+        for (const QString& id : ids)
+            QTest::newRow(qPrintable(id)) << id << UnitSystem::si;
+        QTest::addRow("%s, US units", qPrintable(ids.value(0))) << ids.value(0) << UnitSystem::us;
+    }
+    void compressorMapPlot() {
+        QFETCH(QString, engine);
+        QFETCH(UnitSystem, units);
+        const Engine& e = engineOf(qPrintable(engine));
+        OffDesignWindow window(e, defaultInputs(e), {}, units);
+        const OffDesign& od = window.engine();
+        const OperatingPoint design = od.designPoint();
+        const int throttlePoints = 5;
+        window.setOperatingPoint(design.H, design.Mp, design.Tg - 60);
+        window.setThrottle(design.Tg - 200, design.Tg, throttlePoints);
+        window.showPlot(OffDesignWindow::compressorMap);
+        QVERIFY(window.compute());
+        const OperatingState& operating = window.operating();
+        QVERIFY(operating.matched);
+        WAIT_MAPS(window);
+        QVERIFY(!window.findChild<QPushButton*>("exportCsv")->isEnabled());
+
+        // The spool speeds, as the table writes them.
+        const auto* speeds = window.findChild<QLabel*>("spoolSpeeds");
+        QCOMPARE(operating.spoolSpeeds.size(), int(od.spools().size()));
+        for (const double n : operating.spoolSpeeds)
+            QVERIFY2(speeds->text().contains(resultText(n, 'f', 4, 0)), qPrintable(speeds->text()));
+
+        auto* choice = window.findChild<QComboBox*>("offDesignMapChoice");
+        auto* plot = window.findChild<QCustomPlot*>("offDesignMapPlot");
+        QVERIFY(choice && plot);
+        QCOMPARE(window.plot(OffDesignWindow::compressorMap), plot);
+        QStringList compressors, listed;
+        QVector<int> components;
+        for (int i = 0; i < od.maps().size(); ++i)
+            if (od.maps()[i].row.kind == MapComponentRow::compressor) {
+                compressors << od.maps()[i].row.name;
+                components << i;
+            }
+        for (int k = 0; k < choice->count(); ++k)
+            listed << choice->itemText(k);
+        QVERIFY(!compressors.isEmpty());
+        QCOMPARE(listed, compressors);
+
+        const auto flow = [units](double wc) { return toUnits(Quantity::massFlow, units, wc); };
+        const auto at = [](const QCPCurve* curve, int i) {
+            return QPointF(curve->data()->at(i)->key, curve->data()->at(i)->value);
+        };
+        for (int k = 0; k < choice->count(); ++k) {
+            choice->setCurrentIndex(k);
+            const int c = components[k];
+            const auto& map = std::get<maps::CompressorMap>(od.maps()[c].map);
+            const int speedLines = int(map.tables().speeds.size());
+            QCOMPARE(plot->plottableCount(), speedLines + 4);
+            QCPCurve *surge = nullptr, *line = nullptr;
+            int speedsDrawn = 0;
+            for (int i = 0; i < plot->plottableCount(); ++i) {
+                auto* curve = qobject_cast<QCPCurve*>(plot->plottable(i));
+                if (!curve)
+                    continue;
+                if (curve->name().startsWith("speed ")) {
+                    ++speedsDrawn;
+                    QVERIFY(curve->dataCount() >= 2);
+                }
+                if (curve->name() == "surge line")
+                    surge = curve;
+                if (curve->name() == "operating line")
+                    line = curve;
+            }
+            QCOMPARE(speedsDrawn, speedLines);
+            QVERIFY(surge && line);
+            QCOMPARE(surge->dataCount(), speedLines);
+            // The design's Tg ends the throttle line: that point is the design's.
+            const ComponentOperation& d = od.design().components[c];
+            QCOMPARE(line->dataCount(), throttlePoints);
+            QCOMPARE(at(line, throttlePoints - 1), QPointF(flow(d.flow), d.pressureRatio));
+
+            QCPGraph* designMark = mark(plot, "design point");
+            QVERIFY(designMark);
+            QCOMPARE(designMark->data()->begin()->key, flow(d.flow));
+            QCOMPARE(designMark->data()->begin()->value, d.pressureRatio);
+            const ComponentOperation& o = operating.components[c];
+            QCPGraph* operatingMark = mark(plot, "operating point");
+            QVERIFY(operatingMark);
+            QCOMPARE(operatingMark->data()->begin()->key, flow(o.flow));
+            QCOMPARE(operatingMark->data()->begin()->value, o.pressureRatio);
+            bool named = false;
+            for (int i = 0; i < plot->itemCount(); ++i)
+                if (auto* text = qobject_cast<QCPItemText*>(plot->item(i)))
+                    named = named || text->text() == QStringLiteral("SM %1 %").arg(resultText(
+                                                         100 * o.surgeMargin, 'f', 1, 0));
+            QVERIFY(named);
+        }
+        QTemporaryDir dir;
+        QVERIFY(!window.exportCsv(OffDesignWindow::compressorMap, dir.filePath("map.csv")));
+        QVERIFY(!QFile::exists(dir.filePath("map.csv")));
     }
 
     // A write that fails says why and leaves no file.

@@ -6,49 +6,14 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace offdesignplot {
 
 const QColor lineColour(0, 70, 170);
 const QColor designColour(20, 130, 40);
 const QColor operatingColour(200, 40, 20);
-// The cross on a point without physical meaning, as a study draws it: black,
-// to stand out on lines of any colour.
-const QColor nonPhysicalColour(0, 0, 0);
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("OffDesignPlots", text);
-}
-
-// Distinct colours for the lines of a family, from blue over green to red.
-QColor familyColour(int i, int count) {
-    const int hue = count <= 1 ? 220 : 220 - 220 * i / (count - 1);
-    return QColor::fromHsv(hue, 220, hue > 40 && hue < 180 ? 150 : 200);
-}
-
-// A unit as an axis title writes it: a product with a middle dot.
 QString plotUnit(Quantity quantity, UnitSystem units) {
     return unitText(quantity, units).replace(QLatin1Char('*'), QChar(0x00B7));
-}
-
-// Thrust in kN, or in lbf.
-double thrustShown(double P, UnitSystem units) {
-    return units == UnitSystem::si ? P / 1000 : toUnits(Quantity::force, units, P);
-}
-
-QString thrustLabel(UnitSystem units) {
-    return tr("Thrust P, %1")
-        .arg(units == UnitSystem::si ? QStringLiteral("kN") : plotUnit(Quantity::force, units));
-}
-
-// A temperature or an altitude as a name writes it, with its unit.
-QString temperatureText(double T, UnitSystem units) {
-    return QStringLiteral("%1 %2").arg(inputText(toUnits(Quantity::temperature, units, T)),
-                                       unitText(Quantity::temperature, units));
-}
-
-QString altitudeText(double H, UnitSystem units) {
-    return QStringLiteral("%1 %2").arg(inputText(toUnits(Quantity::length, units, H)),
-                                       unitText(Quantity::length, units));
 }
 
 QCPTextElement* addTitle(QCustomPlot* plot) {
@@ -61,7 +26,6 @@ QCPTextElement* addTitle(QCustomPlot* plot) {
     return title;
 }
 
-// The plot's axes around everything drawn, with a little room.
 void fitAxes(QCPAxisRect* rect) {
     for (QCPAxis* axis : {rect->axis(QCPAxis::atBottom), rect->axis(QCPAxis::atLeft)}) {
         bool found = false;
@@ -82,6 +46,57 @@ void fitAxes(QCPAxisRect* rect) {
         const double room = std::max(range.size() * 0.08, std::abs(range.center()) * 1e-3 + 1e-9);
         axis->setRange(range.lower - room, range.upper + room);
     }
+}
+
+QString altitudeText(double H, UnitSystem units) {
+    return QStringLiteral("%1 %2").arg(inputText(toUnits(Quantity::length, units, H)),
+                                       unitText(Quantity::length, units));
+}
+
+QString flightText(const OperatingPoint& p, UnitSystem units) {
+    return QCoreApplication::translate("OffDesignPlots", "H = %1, M = %2")
+        .arg(altitudeText(p.H, units), inputText(p.Mp));
+}
+
+void startDrawing(QCustomPlot* plot) {
+    plot->clearPlottables();
+    plot->clearItems();
+}
+
+} // namespace offdesignplot
+
+using namespace offdesignplot;
+
+namespace {
+
+// The cross on a point without physical meaning, as a study draws it: black,
+// to stand out on lines of any colour.
+const QColor nonPhysicalColour(0, 0, 0);
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("OffDesignPlots", text);
+}
+
+// Distinct colours for the lines of a family, from blue over green to red.
+QColor familyColour(int i, int count) {
+    const int hue = count <= 1 ? 220 : 220 - 220 * i / (count - 1);
+    return QColor::fromHsv(hue, 220, hue > 40 && hue < 180 ? 150 : 200);
+}
+
+// Thrust in kN, or in lbf.
+double thrustShown(double P, UnitSystem units) {
+    return units == UnitSystem::si ? P / 1000 : toUnits(Quantity::force, units, P);
+}
+
+QString thrustLabel(UnitSystem units) {
+    return tr("Thrust P, %1")
+        .arg(units == UnitSystem::si ? QStringLiteral("kN") : plotUnit(Quantity::force, units));
+}
+
+// A temperature as a name writes it, with its unit.
+QString temperatureText(double T, UnitSystem units) {
+    return QStringLiteral("%1 %2").arg(inputText(toUnits(Quantity::temperature, units, T)),
+                                       unitText(Quantity::temperature, units));
 }
 
 // A marked point with its name beside it.
@@ -206,10 +221,6 @@ bool sameFlight(const OperatingPoint& a, const OperatingPoint& b) {
     return a.H == b.H && a.Mp == b.Mp;
 }
 
-QString flightText(const OperatingPoint& p, UnitSystem units) {
-    return tr("H = %1, M = %2").arg(altitudeText(p.H, units), inputText(p.Mp));
-}
-
 // Every name beside a point turned towards the middle of its axes, so that
 // it stays inside them.
 void turnNamesInwards(QCustomPlot* plot) {
@@ -226,11 +237,6 @@ void turnNamesInwards(QCustomPlot* plot) {
                                     (below ? Qt::AlignTop : Qt::AlignBottom));
         label->setPadding(QMargins(left ? 0 : 9, below ? 7 : 0, left ? 9 : 0, below ? 0 : 7));
     }
-}
-
-void startDrawing(QCustomPlot* plot) {
-    plot->clearPlottables();
-    plot->clearItems();
 }
 
 } // namespace

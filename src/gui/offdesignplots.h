@@ -6,6 +6,29 @@
 
 #include <qcustomplot.h>
 
+// What the off-design window's plots share: their colours, title, axes and
+// words.
+namespace offdesignplot {
+
+extern const QColor lineColour;      // of the operating and throttle lines
+extern const QColor designColour;    // of the design point's mark
+extern const QColor operatingColour; // of the operating point's mark
+
+// A unit as an axis title writes it: a product with a middle dot.
+QString plotUnit(Quantity quantity, UnitSystem units);
+// A row above the axes for the plot's title.
+QCPTextElement* addTitle(QCustomPlot* plot);
+// The rect's axes around everything drawn on them, with a little room.
+void fitAxes(QCPAxisRect* rect);
+// "0 m", "36000 ft"
+QString altitudeText(double H, UnitSystem units);
+// "H = 0 m, M = 0"
+QString flightText(const OperatingPoint& p, UnitSystem units);
+// Clears the lines, marks and names drawn before.
+void startDrawing(QCustomPlot* plot);
+
+} // namespace offdesignplot
+
 // The three plots of the off-design window. Each draws from computed maps
 // (null: an empty plot with its axes), cuts its lines where a point could
 // not be matched and crosses the points whose physical check found an error;

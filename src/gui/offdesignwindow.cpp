@@ -2,15 +2,18 @@
 
 #include "cycle/inputs.h"
 #include "gui/gasdescription.h"
+#include "gui/offdesignmapplot.h"
 #include "gui/offdesignplots.h"
 #include "gui/offdesignrunner.h"
 #include "gui/offdesigntable.h"
 #include "gui/plotexport.h"
 #include "gui/runmarks.h"
 #include "gui/savefiledialog.h"
+#include "gui/studytext.h"
 #include "outputs/numbertext.h"
 #include "outputs/safefile.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -59,6 +62,7 @@ bool writeCsv(const OffDesignMaps& maps, OffDesignWindow::Plot which, QIODevice&
     case OffDesignWindow::throttleLine:
         return maps.writeThrottleCsv(out, units);
     case OffDesignWindow::operatingLine:
+    case OffDesignWindow::compressorMap:
     case OffDesignWindow::plotCount:
         break;
     }
@@ -160,6 +164,7 @@ OffDesignWindow::OffDesignWindow(const Engine& engine, const QList<double>& desi
     envelopePlot->setUnits(units);
     throttlePlot->setUnits(units);
     linePlot->setUnits(units);
+    mapPlot->setUnits(units);
 
     // Fitted to the screen it opens on.
     QSize size(1300, 720);
@@ -280,6 +285,11 @@ QWidget* OffDesignWindow::buildOperatingPanel(QWidget* parent) {
     status->setWordWrap(true);
     status->setTextInteractionFlags(Qt::TextSelectableByMouse);
     grid->addWidget(status, operatingValueCount, 0, 1, 4);
+    // The spool speeds of the point at a glance: their rows lie far down the table.
+    spoolSpeeds = new QLabel(group);
+    spoolSpeeds->setObjectName(QStringLiteral("spoolSpeeds"));
+    spoolSpeeds->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    grid->addWidget(spoolSpeeds, operatingValueCount + 1, 0, 1, 4);
     layout->addWidget(group);
 
     table = new OffDesignTable(panel);
@@ -298,6 +308,7 @@ QWidget* OffDesignWindow::buildMapPanel(QWidget* parent) {
     plotPages->addTab(buildEnvelopePage(plotPages), tr("Flight envelope"));
     plotPages->addTab(buildThrottlePage(plotPages), tr("Throttle line"));
     plotPages->addTab(buildOperatingLinePage(plotPages), tr("Operating line"));
+    plotPages->addTab(buildCompressorMapPage(plotPages), tr("Compressor map"));
     layout->addWidget(plotPages, 1);
 
     auto* row = new QHBoxLayout;
@@ -314,10 +325,14 @@ QWidget* OffDesignWindow::buildMapPanel(QWidget* parent) {
     savePlotButton->setObjectName(QStringLiteral("savePlot"));
     savePlotButton->setToolTip(tr("Saves the plot shown as PNG, SVG or PDF"));
     connect(savePlotButton, &QPushButton::clicked, this, &OffDesignWindow::askPlotFile);
-    auto* csvButton = new QPushButton(tr("Export CSV..."), panel);
+    csvButton = new QPushButton(tr("Export CSV..."), panel);
     csvButton->setObjectName(QStringLiteral("exportCsv"));
     csvButton->setToolTip(tr("Writes the data of the plot shown as a CSV table"));
     connect(csvButton, &QPushButton::clicked, this, &OffDesignWindow::askCsvFile);
+    // The map page has no table of its own: its points are the operating
+    // line's, which the Operating line page exports.
+    connect(plotPages, &QTabWidget::currentChanged, this,
+            [this](int page) { csvButton->setEnabled(page != compressorMap); });
     row->addWidget(progress, 1);
     row->addWidget(cancelButton);
     row->addWidget(mapStatus, 1);
@@ -403,6 +418,35 @@ QWidget* OffDesignWindow::buildOperatingLinePage(QWidget* parent) {
     linePlot->setObjectName(QStringLiteral("operatingLinePlot"));
     linePlot->setMinimumSize(420, 320);
     layout->addWidget(linePlot, 1);
+    return page;
+}
+
+// The operating line on the map of the compressor chosen.
+QWidget* OffDesignWindow::buildCompressorMapPage(QWidget* parent) {
+    auto* page = new QWidget(parent);
+    auto* layout = new QVBoxLayout(page);
+    auto* row = new QHBoxLayout;
+    mapChoice = new QComboBox(page);
+    mapChoice->setObjectName(QStringLiteral("offDesignMapChoice"));
+    mapChoice->setToolTip(tr("The compressor whose map is shown"));
+    const QVector<ScaledMap>& scaled = designed->maps();
+    for (int i = 0; i < scaled.size(); ++i)
+        if (scaled[i].row.kind == MapComponentRow::compressor)
+            mapChoice->addItem(QCoreApplication::translate("OffDesign", scaled[i].row.name), i);
+    connect(mapChoice, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &OffDesignWindow::drawMapPlot);
+    auto* choiceLabel = new QLabel(tr("Map of the"), page);
+    choiceLabel->setBuddy(mapChoice);
+    row->addWidget(choiceLabel);
+    row->addWidget(mapChoice);
+    auto* note = new QLabel(tr("scaled to the design; the throttle line's points on it"), page);
+    note->setWordWrap(true);
+    row->addWidget(note, 1);
+    layout->addLayout(row);
+    mapPlot = new OffDesignMapPlot(page);
+    mapPlot->setObjectName(QStringLiteral("offDesignMapPlot"));
+    mapPlot->setMinimumSize(420, 320);
+    layout->addWidget(mapPlot, 1);
     return page;
 }
 
@@ -492,6 +536,7 @@ bool OffDesignWindow::compute() {
     operatingState = designed->operate(point);
     table->show(*designed, point, operatingState, units);
     showOperatingStatus();
+    showSpoolSpeeds();
     const auto shown = [this](Quantity quantity, double si) {
         return QStringLiteral("%1 %2").arg(inputText(toUnits(quantity, units, si)),
                                            unitText(quantity, units));
@@ -544,6 +589,23 @@ void OffDesignWindow::showOperatingStatus() {
     status->setToolTip(details);
 }
 
+// "Spool speeds (1 at design): n_HP 0.9731, n_LP 0.9512", as the table
+// writes them; nothing where the point is not matched.
+void OffDesignWindow::showSpoolSpeeds() {
+    QStringList speeds;
+    if (operatingState.matched)
+        for (const OperatingColumn& c : designed->columns())
+            if (c.kind == OperatingColumn::spoolSpeed)
+                speeds << QStringLiteral("%1 %2").arg(
+                    symbolHtml(c.caption),
+                    resultText(c.of(operatingState), c.format, c.precision, 0));
+    spoolSpeeds->setText(
+        speeds.isEmpty()
+            ? QString()
+            : tr("Spool speeds (1 at design): %1").arg(speeds.join(QLatin1String(", "))));
+    spoolSpeeds->setVisible(!speeds.isEmpty());
+}
+
 void OffDesignWindow::cancel() {
     runner->cancel();
 }
@@ -586,6 +648,13 @@ void OffDesignWindow::drawPlots() {
     envelopePlot->draw(shownMaps.get());
     throttlePlot->draw(shownMaps.get(), &operatingState);
     linePlot->draw(shownMaps.get(), &operatingState);
+    drawMapPlot();
+}
+
+void OffDesignWindow::drawMapPlot() {
+    mapPlot->draw(*designed,
+                  mapChoice->currentData().isValid() ? mapChoice->currentData().toInt() : -1,
+                  shownMaps.get(), &operatingState);
 }
 
 QCustomPlot* OffDesignWindow::plot(Plot which) const {
@@ -594,6 +663,8 @@ QCustomPlot* OffDesignWindow::plot(Plot which) const {
         return envelopePlot;
     case throttleLine:
         return throttlePlot;
+    case compressorMap:
+        return mapPlot;
     case operatingLine:
     case plotCount:
         break;
@@ -615,7 +686,7 @@ bool OffDesignWindow::savePlot(Plot which, const QString& fileName, int dpi) {
 }
 
 bool OffDesignWindow::exportCsv(Plot which, const QString& fileName) {
-    if (!shownMaps)
+    if (!shownMaps || which == compressorMap)
         return false;
     SafeFile file(fileName);
     if (file.open() && writeCsv(*shownMaps, which, file.device(), units) && file.commit())

@@ -15,9 +15,11 @@
 #include <memory>
 
 class FlightEnvelopePlot;
+class OffDesignMapPlot;
 class OffDesignRunner;
 class OffDesignTable;
 class OperatingLinePlot;
+class QComboBox;
 class QCustomPlot;
 class QLabel;
 class QLineEdit;
@@ -32,8 +34,10 @@ class ThrottleLinePlot;
 // number and turbine inlet temperature: the operating point's results beside
 // the design's, and three maps computed in the background (the flight
 // envelope, the throttle line and the operating line on the compressor's
-// map), each exportable as a picture and as CSV. Values are read and shown in
-// the units chosen when the window opens. The main window is not changed.
+// map), each exportable as a picture and as CSV, and the operating line on a
+// chosen compressor's scaled map with its speed and surge lines (a picture
+// only). Values are read and shown in the units chosen when the window
+// opens. The main window is not changed.
 //
 // The operating point's physical check shows as the main window's banner
 // does (red for an error, amber for a warning); the maps cross the points
@@ -45,7 +49,7 @@ class OffDesignWindow : public QWidget {
     Q_OBJECT
 
 public:
-    enum Plot { flightEnvelope, throttleLine, operatingLine, plotCount };
+    enum Plot { flightEnvelope, throttleLine, operatingLine, compressorMap, plotCount };
 
     // designInputs in SI.
     OffDesignWindow(const Engine& engine, const QList<double>& designInputs, EngineFlags flags,
@@ -90,7 +94,8 @@ public:
     QCustomPlot* plot(Plot which) const;
     void showPlot(Plot which);
 
-    // Through a safe file; a failure is shown in a message box and returns false.
+    // Through a safe file; a failure is shown in a message box and returns
+    // false. The compressor map has no CSV: false, nothing written.
     bool savePlot(Plot which, const QString& fileName, int dpi = 150);
     bool exportCsv(Plot which, const QString& fileName);
 
@@ -106,6 +111,9 @@ private:
     QWidget* buildEnvelopePage(QWidget* parent);
     QWidget* buildThrottlePage(QWidget* parent);
     QWidget* buildOperatingLinePage(QWidget* parent);
+    QWidget* buildCompressorMapPage(QWidget* parent);
+    void drawMapPlot();
+    void showSpoolSpeeds();
     bool readSpec(OperatingPoint& point, MapSpec& spec);
     void showValue(QLineEdit* edit, Quantity quantity, double si);
     bool readValue(const QLineEdit* edit, Quantity quantity, double& si) const;
@@ -130,6 +138,7 @@ private:
 
     QLineEdit* operatingEdits[operatingValueCount] = {};
     QLabel* status = nullptr;
+    QLabel* spoolSpeeds = nullptr;
     OffDesignTable* table = nullptr;
 
     QLineEdit* altitudesEdit = nullptr;
@@ -148,6 +157,9 @@ private:
     FlightEnvelopePlot* envelopePlot = nullptr;
     ThrottleLinePlot* throttlePlot = nullptr;
     OperatingLinePlot* linePlot = nullptr;
+    QComboBox* mapChoice = nullptr;
+    OffDesignMapPlot* mapPlot = nullptr;
+    QPushButton* csvButton = nullptr;
     QProgressBar* progress = nullptr;
     QPushButton* cancelButton = nullptr;
     QLabel* mapStatus = nullptr;

@@ -27,7 +27,7 @@ OffDesignMaps::OffDesignMaps(std::shared_ptr<const OffDesign> engine, const MapS
 
 namespace {
 
-MapPoint mapPoint(const OffDesign& engine, const OperatingPoint& point) {
+MapPoint mapPoint(const OffDesign& engine, const OperatingPoint& point, bool onMaps = false) {
     const OperatingState s = engine.operate(point);
     MapPoint p;
     p.point = point;
@@ -39,6 +39,8 @@ MapPoint mapPoint(const OffDesign& engine, const OperatingPoint& point) {
     p.Cud = s.matched ? s.cycle.Cud : nan;
     p.pik = s.matched ? s.cycle.pik : nan;
     p.Gvc = s.matched ? s.Gvc : nan;
+    if (onMaps && s.matched)
+        p.components = s.components;
     return p;
 }
 
@@ -61,7 +63,7 @@ bool OffDesignMaps::compute(const std::atomic<bool>& cancel, std::atomic<int>& d
             return false;
         OperatingPoint point = maps.throttleAt;
         point.Tg = maps.throttleTg.at(k);
-        throttlePoints.push_back(mapPoint(*designed, point));
+        throttlePoints.push_back(mapPoint(*designed, point, true));
         done.fetch_add(1, std::memory_order_relaxed);
     }
     return true;

@@ -50,6 +50,9 @@ struct MapPoint {
     double Cud = 0; // kg/(N h)
     double pik = 0;
     double Gvc = 0; // kg/s
+    // Each compressor and turbine on its map: of a matched point of the
+    // throttle line only, which is the operating line on the maps.
+    QVector<ComponentOperation> components;
 };
 
 // The default maps around an operating point: the envelope at its Tg from
