@@ -1,18 +1,24 @@
-// Times the off-design matching on one core: an operating point of the
-// turbojet and of the turbofan (throttled, climbing, cruising), and a flight
-// envelope of 20 Mach numbers at 10 altitudes. Processor time of the thread,
-// so that other loads of a shared machine do not count. Run by hand:
-// ./build/pyrmox_offdesign_bench [repetitions]
+// Times the off-design matching on component maps on one core, for every
+// engine with off-design at its default design (textbook gas): an operating
+// point near the design, each solved from scratch; and a flight envelope of
+// 20 Mach numbers (0 to 1.9, or the engine's highest) at 10 altitudes (0 to
+// 18 km), once at the design's Tg, each point started from its neighbour,
+// and once at the maximum rating within Tg = the design's and N = 1.05. Prints
+// the share of points matched and why the others are not, counted.
+// Processor time of the thread, so that other loads of a shared machine do
+// not count. Run by hand: ./build/pyrmox_offdesign_bench [repetitions]
 #include "cycle/offdesign.h"
 #include "cycle/inputs.h"
 #include "cycle/registry.h"
-#include "outputs/offdesignmaps.h"
+
+#include <QMap>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <memory>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -29,52 +35,138 @@ double cpuSeconds() {
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
+constexpr int machSteps = 20;
+constexpr int altitudeSteps = 10;
+constexpr double highestAltitude = 18000; // m
+
+// The envelope's points, altitude after altitude, each over the Mach numbers.
+struct Envelope {
+    std::vector<OperatingState> points;
+    double ms = 0;          // processor time
+    double unmatchedMs = 0; // of it, on the points not matched
+};
+
+// The unmatched points' reasons with their numbers left out, so that the
+// same reason at two points counts once: reason -> points.
+QMap<QString, int> reasonsOf(const Envelope& e) {
+    static const QRegularExpression number(QStringLiteral("-?\\d+(\\.\\d+)?"));
+    QMap<QString, int> reasons;
+    for (const OperatingState& s : e.points)
+        if (!s.matched)
+            ++reasons[QString(s.reason).replace(number, QStringLiteral("#"))];
+    return reasons;
+}
+
+int matchedOf(const Envelope& e) {
+    return int(std::count_if(e.points.begin(), e.points.end(),
+                             [](const OperatingState& s) { return s.matched; }));
+}
+
+// One envelope: `at` solves a point from an optional neighbour, the point
+// before it at the same altitude, or at Mach 0 the one of the altitude below.
+Envelope
+envelope(double highestMach,
+         const std::function<OperatingState(double H, double Mp, const OperatingState* near)>& at) {
+    Envelope e;
+    e.points.reserve(machSteps * altitudeSteps);
+    const double start = cpuSeconds();
+    for (int h = 0; h < altitudeSteps; ++h) {
+        const double H = highestAltitude * h / (altitudeSteps - 1);
+        for (int m = 0; m < machSteps; ++m) {
+            const double Mp = highestMach * m / (machSteps - 1);
+            const OperatingState* near = nullptr;
+            if (m > 0)
+                near = &e.points.back();
+            else if (h > 0)
+                near = &e.points[std::size_t((h - 1) * machSteps)];
+            if (near && !near->matched)
+                near = nullptr;
+            const double pointStart = cpuSeconds();
+            e.points.push_back(at(H, Mp, near));
+            if (!e.points.back().matched)
+                e.unmatchedMs += (cpuSeconds() - pointStart) * 1e3;
+        }
+    }
+    e.ms = (cpuSeconds() - start) * 1e3;
+    return e;
+}
+
+void printReasons(const char* what, const Envelope& e) {
+    const QMap<QString, int> reasons = reasonsOf(e);
+    for (auto r = reasons.begin(); r != reasons.end(); ++r)
+        std::printf("    %s, %3d not matched: %s\n", what, r.value(), qPrintable(r.key()));
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
-    const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
-    std::printf("%-10s %28s %30s\n", "engine", "operating point, median",
-                "20 x 10 envelope, median");
-    std::printf("%-10s %28s %30s\n", "", "(processor time)", "(processor time)");
+    const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
     for (const Engine* engine : engines()) {
         if (!hasOffDesign(*engine))
             continue;
-        const auto design =
-            std::make_shared<const OffDesign>(*engine, defaultInputs(*engine), EngineFlags{});
-        const double Tg = design->designPoint().Tg;
-        // Away from the design, where the search has work to do.
-        const OperatingPoint points[] = {
-            {0, 0, Tg - 200}, {5000, 0.5, Tg - 100}, {11000, 0.8, Tg}, {0, 0.3, Tg + 50}};
+        const OffDesign design(*engine, defaultInputs(*engine), EngineFlags{});
+        const OperatingPoint d = design.designPoint();
+
+        // Points near the design: throttled by up to 150 K, climbing to 3 km,
+        // flying up to Mach 0.6; each from the design's start.
         std::vector<double> times;
-        int matched = 0;
+        int matched = 0, points = 0;
         for (int i = 0; i < repetitions; ++i)
-            for (const OperatingPoint& p : points) {
+            for (int k = 0; k < 50; ++k) {
+                OperatingPoint p = d;
+                p.H += 3000.0 * (k % 5) / 4;
+                p.Mp += 0.6 * ((k / 5) % 5) / 4;
+                p.Tg -= 150.0 * (k / 25);
                 const double start = cpuSeconds();
-                const OperatingState s = design->operate(p);
+                const OperatingState s = design.operate(p);
                 times.push_back((cpuSeconds() - start) * 1e6);
                 matched += s.matched;
+                ++points;
             }
+        std::printf("%s: operating point near the design, median %.1f us (%d/%d matched)\n",
+                    engine->id, median(times), matched, points);
 
-        MapSpec spec = defaultMapSpec(*design, design->designPoint());
-        spec.altitudes.clear();
-        for (int h = 0; h < 10; ++h)
-            spec.altitudes << 1200.0 * h;
-        spec.mach = {0, 0.95, 20};
-        spec.throttleTg.steps = 0; // the envelope alone
-        std::vector<double> maps;
-        int mapMatched = 0;
-        for (int i = 0; i < std::max(5, repetitions / 10); ++i) {
-            OffDesignMaps map(design, spec);
-            std::atomic<bool> cancel{false};
-            std::atomic<int> done{0};
-            const double start = cpuSeconds();
-            map.compute(cancel, done);
-            maps.push_back((cpuSeconds() - start) * 1e3);
-            mapMatched = int(std::count_if(map.envelope().begin(), map.envelope().end(),
-                                           [](const MapPoint& p) { return p.matched; }));
+        const InputField& mach =
+            engine->inputs[std::size_t(inputIndex(*engine, QStringLiteral("Mp")))];
+        const double highestMach = std::min(1.9, mach.range.high);
+        OperatingLimits limits;
+        limits.Tg = d.Tg;
+        limits.N = 1.05;
+        Envelope atTg, rated;
+        std::vector<double> tgTimes, ratedTimes, tgUnmatched;
+        for (int i = 0; i < std::max(3, repetitions / 4); ++i) {
+            atTg = envelope(highestMach, [&](double H, double Mp, const OperatingState* near) {
+                OperatingPoint p = d;
+                p.H = H;
+                p.Mp = Mp;
+                return design.operate(p, near);
+            });
+            tgTimes.push_back(atTg.ms);
+            tgUnmatched.push_back(atTg.unmatchedMs);
+            rated = envelope(highestMach, [&](double H, double Mp, const OperatingState*) {
+                return design.maximumRating(H, Mp, limits);
+            });
+            ratedTimes.push_back(rated.ms);
         }
-        std::printf("%-10s %16.1f us (%d/%zu matched) %14.1f ms (%d/200 matched)\n", engine->id,
-                    median(times), matched, times.size(), median(maps), mapMatched);
+        const int total = machSteps * altitudeSteps;
+        std::printf("  %d x %d envelope, Mach 0 to %.2g, 0 to %.0f km, at Tg %.0f K "
+                    "(neighbour starts): median %.1f ms (%.1f ms on the unmatched), %d/%d matched "
+                    "(%.0f %%)\n",
+                    machSteps, altitudeSteps, highestMach, highestAltitude / 1000, d.Tg,
+                    median(tgTimes), median(tgUnmatched), matchedOf(atTg), total,
+                    100.0 * matchedOf(atTg) / total);
+        printReasons("at Tg", atTg);
+        std::printf("  the same at the maximum rating, Tg <= %.0f K and N <= %.2f: median %.1f ms, "
+                    "%d/%d matched (%.0f %%)\n",
+                    limits.Tg, limits.N, median(ratedTimes), matchedOf(rated), total,
+                    100.0 * matchedOf(rated) / total);
+        printReasons("rated", rated);
+        QMap<QString, int> limiters;
+        for (const OperatingState& s : rated.points)
+            if (s.matched)
+                ++limiters[s.limiter.isEmpty() ? QStringLiteral("none") : s.limiter];
+        for (auto l = limiters.begin(); l != limiters.end(); ++l)
+            std::printf("    rated, %3d limited by %s\n", l.value(), qPrintable(l.key()));
     }
     return 0;
 }

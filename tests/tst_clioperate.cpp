@@ -4,6 +4,7 @@
 #include "clirun.h"
 #include "cycle/findings.h"
 #include "cycle/inputs.h"
+#include "cycle/maps/shippedmaps.h"
 #include "cycle/offdesign.h"
 #include "cycle/registry.h"
 #include "offdesignpoints.h"
@@ -16,7 +17,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
 #include <cstdio>
+#include <variant>
 
 Q_DECLARE_METATYPE(OperatingPoint)
 Q_DECLARE_METATYPE(EngineFlags)
@@ -32,6 +35,52 @@ class TestCliOperate : public QObject {
 
     static QJsonObject json(const QString& line) {
         return QJsonDocument::fromJson(line.toUtf8()).object();
+    }
+
+    static const OffDesign& defaultDesign(const QString& id) {
+        static QMap<QString, std::shared_ptr<const OffDesign>> designs;
+        auto& d = designs[id];
+        if (!d) {
+            const Engine& e = *engineNamed(id);
+            d = std::make_shared<const OffDesign>(e, defaultInputs(e), EngineFlags{});
+        }
+        return *d;
+    }
+
+    static bool givesShaftPower(const Engine& e) {
+        return std::any_of(e.results.begin(), e.results.end(),
+                           [](const ResultField& r) { return r.value == &CalcState::Ne; });
+    }
+
+    // Every spool and every compressor and turbine of a results object, as
+    // the state has them (a surge margin in %).
+    static void compareOnMaps(const OffDesign& engine, const QJsonObject& results,
+                              const OperatingState& expected) {
+        const QJsonObject spools = results["spools"].toObject();
+        QCOMPARE(spools.size(), int(engine.spools().size()));
+        for (std::size_t i = 0; i < engine.spools().size(); ++i) {
+            const QJsonValue v = spools[QLatin1String(engine.spools()[i].stem)];
+            QVERIFY(v.isDouble());
+            QCOMPARE(v.toDouble(), expected.spoolSpeeds[int(i)]);
+        }
+        const QJsonObject components = results["components"].toObject();
+        QCOMPARE(components.size(), engine.maps().size());
+        for (int i = 0; i < engine.maps().size(); ++i) {
+            const ComponentOperation& c = expected.components[i];
+            const QJsonObject o = components[QLatin1String(engine.maps()[i].row.stem)].toObject();
+            const bool compressor = engine.maps()[i].row.kind == MapComponentRow::compressor;
+            QCOMPARE(o.keys().size(), compressor ? 6 : 4);
+            for (const QString& key : o.keys())
+                QVERIFY2(o[key].isDouble(), qPrintable(key)); // finite: null otherwise
+            QCOMPARE(o["speed"].toDouble(), c.speed);
+            QCOMPARE(o["flow"].toDouble(), c.flow);
+            QCOMPARE(o["pressureRatio"].toDouble(), c.pressureRatio);
+            QCOMPARE(o["efficiency"].toDouble(), c.efficiency);
+            if (compressor) {
+                QCOMPARE(o["rline"].toDouble(), c.coordinate);
+                QCOMPARE(o["surgeMargin"].toDouble(), 100 * c.surgeMargin);
+            }
+        }
     }
 
     // A column's value in a JSON results object, a flag as 1 or 0.
@@ -50,8 +99,9 @@ private slots:
         QTest::addColumn<OperatingPoint>("point");
         QTest::addColumn<EngineFlags>("flags");
         QTest::newRow("turbojet, throttled at altitude")
-            << "turbojet" << QStringList{"--operate", "Tg=1200", "--operate=H=11000"}
-            << OperatingPoint{11000, 0, 1200} << EngineFlags{};
+            << "turbojet"
+            << QStringList{"--operate", "Tg=1200", "--operate=H=11000", "--operate", "Mp=0.8"}
+            << OperatingPoint{11000, 0.8, 1200} << EngineFlags{};
         QTest::newRow("turbojet, expanding nozzle, designed for cruise")
             << "turbojet"
             << QStringList{"H=11000", "Mp=0.8", "--converging-diverging", "--operate", "Mp=0.5"}
@@ -103,6 +153,10 @@ private slots:
                               "m",  "Gvc", "nozzleChoked1", "nozzleChoked2"};
         for (const QString& name : named)
             QVERIFY2(results.contains(name), qPrintable(name));
+        compareOnMaps(offDesign, results, expected);
+        compareOnMaps(offDesign, design, offDesign.design());
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(results["nozzleChoked" + QString(engine == "turbojet" ? "" : "1")].isBool());
         QCOMPARE(run["units"].toObject()["Gvc"].toString(), QStringLiteral("kg/s"));
     }
@@ -136,7 +190,8 @@ private slots:
         const QStringList rows = lines(sweep.out);
         QCOMPARE(rows.size(), 1 + 4);
         QVERIFY(rows[0].startsWith("H (m),Mp (M),Tg (K),pn (Pa),"));
-        QVERIFY(rows[0].endsWith(",Gvc (kg/s),nozzleChoked,status,messages"));
+        QVERIFY(rows[0].contains(",Gvc (kg/s),nozzleChoked,"));
+        QVERIFY(rows[0].endsWith(",status,messages"));
         QVERIFY2(rows[1].startsWith("0,0,500,nan,") && rows[1].contains("not matched: "),
                  qPrintable(rows[1]));
         QVERIFY2(rows[4].startsWith("0,0,1400,101325,"), qPrintable(rows[4]));
@@ -311,19 +366,293 @@ private slots:
         }
     }
 
+    // A throttle other than Tg: the spool's speed, the thrust or the shaft
+    // power given (in the run's units) comes back at the matched point.
+    void throttleComesBack_data() {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("units");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QStringList>("path"); // of the value in the JSON
+        for (const QString& id : offDesignEngineIds()) {
+            const OffDesign& engine = defaultDesign(id);
+            if (engine.spools().size() > 0)
+                QTest::addRow("%s, N", qPrintable(id))
+                    << id << "si"
+                    << "N" << 0.95
+                    << QStringList{"results", "spools", engine.spools().begin()->stem};
+            const bool shaft = givesShaftPower(engine.engine());
+            const char* name = shaft ? "Ne" : "P";
+            const Quantity q = shaft ? Quantity::power : Quantity::force;
+            const double si = 0.8 * (shaft ? engine.design().cycle.Ne : engine.design().cycle.P);
+            for (const char* units : {"si", "us"}) {
+                UnitSystem system = UnitSystem::si;
+                unitSystemNamed(units, system);
+                // As a person types it, so that the text shows it whole.
+                QTest::addRow("%s, %s, %s", qPrintable(id), name, units)
+                    << id << units << name
+                    << QString::number(toUnits(q, system, si), 'g', 6).toDouble()
+                    << QStringList{"results", name};
+            }
+        }
+    }
+    void throttleComesBack() {
+        QFETCH(QString, engine);
+        QFETCH(QString, units);
+        QFETCH(QString, name);
+        QFETCH(double, value);
+        QFETCH(QStringList, path);
+        const QString given = QStringLiteral("%1=%2").arg(name).arg(value, 0, 'g', 12);
+        const Output o = cli({engine, "--units", units, "--operate", "Mp=0.3", "--operate", given,
+                              "--format", "json"});
+        QCOMPARE(o.status, 0);
+        const QJsonObject run = json(lines(o.out).value(0));
+        QCOMPARE(run["operating"].toObject()[name].toDouble(), value);
+        QVERIFY(run["operating"].toObject()["Tg"].isDouble()); // the matched point's
+        QJsonValue back = run;
+        for (const QString& key : path)
+            back = back.toObject()[key];
+        QVERIFY2(std::abs(back.toDouble() / value - 1) < 1e-6,
+                 qPrintable(QString::number(back.toDouble(), 'g', 17)));
+
+        // The text shows the throttle given and the matched Tg.
+        const Output text = cli({engine, "--units", units, "--operate", given});
+        QCOMPARE(text.status, 0);
+        QVERIFY2(text.out.contains(
+                     QRegularExpression("\\n" + name + " +\\S+ +" +
+                                        QRegularExpression::escape(given.section('=', 1)) + " ")),
+                 qPrintable(text.out));
+        QVERIFY(text.out.contains(QRegularExpression("\\nTg +\\d+\\.\\d +\\d+\\.\\d +")));
+    }
+
+    // A map given for a component is the one it runs on: the results are
+    // those of the engine built with that map, and not the shipped one's.
+    void userMapIsRunOn_data() {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("component");
+        QTest::addColumn<QString>("map"); // a shipped map of the kind, not the default
+        for (const QString& id : offDesignEngineIds())
+            for (const ScaledMap& m : defaultDesign(id).maps())
+                for (const QString& name : maps::shippedMapNames()) {
+                    const bool compressor =
+                        std::holds_alternative<maps::CompressorMap>(*maps::shippedMap(name));
+                    if (name != QLatin1String(m.row.defaultMap) &&
+                        compressor == (m.row.kind == MapComponentRow::compressor)) {
+                        QTest::addRow("%s, %s", qPrintable(id), m.row.stem)
+                            << id << m.row.stem << name;
+                        break;
+                    }
+                }
+    }
+    void userMapIsRunOn() {
+        QFETCH(QString, engine);
+        QFETCH(QString, component);
+        QFETCH(QString, map);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("user.map");
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(maps::shippedMapText(map).toUtf8());
+        f.close();
+        const OffDesign& plain = defaultDesign(engine);
+        OperatingPoint point = plain.designPoint();
+        point.Tg -= 100;
+        const QStringList arguments =
+            QStringList{engine, "--format", "json"} + operateArguments(point);
+        const Output o = cli(arguments + QStringList{"--map", component + '=' + file});
+        QCOMPARE(o.status, 0);
+        const QJsonObject results = json(lines(o.out).value(0))["results"].toObject();
+
+        const Engine& e = *engineNamed(engine);
+        const OffDesign withMap(e, defaultInputs(e), EngineFlags{},
+                                UserMaps{{component, *maps::shippedMap(map)}});
+        const OperatingState expected = withMap.operate(point);
+        QVERIFY(expected.matched);
+        for (const OperatingColumn& c : withMap.columns())
+            QCOMPARE(jsonValue(results, c), c.of(expected));
+        const QJsonObject shipped = json(lines(cli(arguments).out).value(0))["results"].toObject();
+        QVERIFY(shipped["Gvc"].toDouble() != results["Gvc"].toDouble());
+    }
+
+    // With limits each point is the maximum rating at its H and Mp: the one
+    // limit given binds, is named, and holds; the throttles given are ignored.
+    void limitGivesTheMaximumRating_data() {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("limit"); // as --limit takes it
+        QTest::addColumn<QString>("flight");
+        for (const QString& id : offDesignEngineIds()) {
+            const OffDesign& engine = defaultDesign(id);
+            double margin = 100;
+            for (const ComponentOperation& c : engine.design().components)
+                if (std::isfinite(c.surgeMargin))
+                    margin = std::min(margin, 100 * c.surgeMargin);
+            QStringList limits{QStringLiteral("Tg=%1").arg(engine.designPoint().Tg - 100)};
+            if (engine.spools().size() > 0)
+                limits << "N=0.98";
+            if (margin < 100)
+                limits << QStringLiteral("SM=%1").arg(std::round(margin + 5));
+            for (const QString& limit : limits)
+                for (const char* flight : {"H=0 Mp=0", "H=11000 Mp=0.8"})
+                    QTest::addRow("%s, %s, %s", qPrintable(id), qPrintable(limit), flight)
+                        << id << limit << flight;
+        }
+    }
+    void limitGivesTheMaximumRating() {
+        QFETCH(QString, engine);
+        QFETCH(QString, limit);
+        QFETCH(QString, flight);
+        QStringList arguments{engine, "--limit", limit, "--operate", "Tg=900"};
+        for (const QString& v : flight.split(' '))
+            arguments << "--operate" << v;
+        const Output o = cli(arguments + QStringList{"--format", "json"});
+        QCOMPARE(o.status, 0);
+        const QJsonObject run = json(lines(o.out).value(0));
+        const QString name = limit.section('=', 0, 0);
+        QCOMPARE(run["limiter"].toString(), name);
+        const double bound = limit.section('=', 1).toDouble();
+        const QJsonObject results = run["results"].toObject();
+        // The binding value, at the limit and never beyond it.
+        double binding = name == "SM" ? 1e9 : 0;
+        if (name == "Tg") {
+            binding = run["operating"].toObject()["Tg"].toDouble();
+        } else if (name == "N") {
+            for (const QJsonValue v : results["spools"].toObject())
+                binding = std::max(binding, v.toDouble());
+        } else {
+            for (const QJsonValue c : results["components"].toObject())
+                if (c.toObject().contains("surgeMargin"))
+                    binding = std::min(binding, c.toObject()["surgeMargin"].toDouble());
+        }
+        QVERIFY2(name == "SM" ? binding >= bound - 1e-9 : binding <= bound * (1 + 1e-12),
+                 qPrintable(QString::number(binding, 'g', 17)));
+        QVERIFY2(std::abs(binding - bound) < 1e-4 * std::abs(bound),
+                 qPrintable(QString::number(binding, 'g', 17)));
+        QVERIFY(run["operating"].toObject()["Tg"].toDouble() > 900); // Tg=900 is ignored
+
+        // CSV and text name the limiter too.
+        const Output csv = cli(arguments + QStringList{"--format", "csv"});
+        QCOMPARE(csv.status, 0);
+        const QStringList rows = lines(csv.out);
+        const int column = rows.value(0).split(',').indexOf("limiter");
+        QVERIFY(column > 0);
+        QCOMPARE(rows.value(1).split(',').value(column), name);
+        QVERIFY(cli(arguments).out.contains(QRegularExpression("\\nlimiter +" + name + " *\\n")));
+    }
+
+    // What the engine cannot be set by, maps that cannot be used and limits
+    // that cannot be met stop the command line with status 2 before anything
+    // is computed or written. "MAP" stands for a file holding the map text.
+    void offDesignUsageErrors_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("mapText");
+        QTest::addColumn<QString>("message");
+        const QString malformed = QStringLiteral("# a compressor\n"
+                                                 "kind compressor\n"
+                                                 "design 1 2\n"
+                                                 "speeds 0.5 1\n"
+                                                 "rlines 1 two 3\n");
+        for (const QString& id : offDesignEngineIds()) {
+            const OffDesign& engine = defaultDesign(id);
+            const QByteArray name = id.toUtf8();
+            QTest::addRow("%s, two throttles", name.data())
+                << QStringList{id, "--operate", "Tg=1200", "--operate", "N=0.9"} << QString()
+                << "one of Tg, N, P and Ne sets the throttle, not two (--operate Tg=1200, "
+                   "--operate N=0.9)";
+            QTest::addRow("%s, a throttle and a sweep of Tg", name.data())
+                << QStringList{id, "--operate", "N=0.9", "--sweep", "Tg=1000:1200:3"} << QString()
+                << "one of Tg, N, P and Ne sets the throttle, not two";
+            if (engine.spools().size() == 0) {
+                QTest::addRow("%s, N without spools", name.data())
+                    << QStringList{id, "--operate", "N=0.9"} << QString()
+                    << "has no spool whose speed N could be set";
+                QTest::addRow("%s, a limit on N without spools", name.data())
+                    << QStringList{id, "--limit", "N=1"} << QString()
+                    << "has no spool whose speed N could be set";
+            }
+            if (givesShaftPower(engine.engine()))
+                QTest::addRow("%s, thrust", name.data())
+                    << QStringList{id, "--operate", "P=10000"} << QString()
+                    << "gives shaft power, not thrust: set Ne";
+            else
+                QTest::addRow("%s, shaft power", name.data())
+                    << QStringList{id, "--operate", "Ne=1000"} << QString()
+                    << "gives thrust, not shaft power: set P";
+            if (inputIndex(engine.engine(), QStringLiteral("Tf")) < 0)
+                QTest::addRow("%s, Tf without an afterburner", name.data())
+                    << QStringList{id, "--operate", "Tf=0"} << QString() << "has no afterburner";
+            const ScaledMap& first = engine.maps().first();
+            const QString component = QLatin1String(first.row.stem);
+            QTest::addRow("%s, a malformed map", name.data())
+                << QStringList{id, "--operate", "H=0", "--map", component + "=MAP"} << malformed
+                << "cannot read the map MAP: line 5: ";
+            QTest::addRow("%s, a missing map", name.data())
+                << QStringList{id, "--operate", "H=0", "--map", component + "=MAP.none"}
+                << QString() << "cannot read the map MAP.none: ";
+            QTest::addRow("%s, an unknown component", name.data())
+                << QStringList{id, "--operate", "H=0", "--map", "nozzle=MAP"}
+                << maps::shippedMapText(QLatin1String(first.row.defaultMap))
+                << QStringLiteral("has no component 'nozzle' on a map");
+            const QString other =
+                first.row.kind == MapComponentRow::compressor ? "turbine" : "compressor";
+            for (const ScaledMap& m : engine.maps())
+                if (m.row.kind != first.row.kind) {
+                    QTest::addRow("%s, a map of the other kind", name.data())
+                        << QStringList{id, "--operate", "H=0", "--map", component + "=MAP"}
+                        << maps::shippedMapText(QLatin1String(m.row.defaultMap))
+                        << QStringLiteral("the map MAP is a %1 map; the %2 needs a %3 map")
+                               .arg(other, QLatin1String(first.row.name),
+                                    QLatin1String(first.row.kind == MapComponentRow::compressor
+                                                      ? "compressor"
+                                                      : "turbine"));
+                    break;
+                }
+            QTest::addRow("%s, a map without a point", name.data())
+                << QStringList{id, "--map", component + "=MAP"}
+                << maps::shippedMapText(QLatin1String(first.row.defaultMap))
+                << "--map goes with --operate or --limit";
+            QTest::addRow("%s, an unknown limit", name.data())
+                << QStringList{id, "--limit", "Tt=1000"} << QString()
+                << "--limit Tt=1000: expected NAME=VALUE with NAME Tg, N or SM";
+            QTest::addRow("%s, a limit twice", name.data())
+                << QStringList{id, "--limit", "SM=10", "--limit", "SM=12"} << QString()
+                << "SM is given twice (--limit SM=10 and --limit SM=12)";
+            QTest::addRow("%s, a limit and a sweep of Tg", name.data())
+                << QStringList{id, "--limit", "SM=10", "--sweep", "Tg=1000:1200:3"} << QString()
+                << "with --limit, --sweep varies H or Mp";
+        }
+    }
+    void offDesignUsageErrors() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, mapText);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("component.map");
+        if (!mapText.isNull()) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(mapText.toUtf8());
+        }
+        arguments.replaceInStrings("MAP", file);
+        message.replace("MAP", QDir::toNativeSeparators(file));
+        const Output o = cli(arguments + QStringList{"--format", "json"});
+        QCOMPARE(o.status, 2);
+        QVERIFY2(o.err.startsWith("pyrmox-cli: ") && o.err.contains(message), qPrintable(o.err));
+        QVERIFY(o.out.isEmpty());
+    }
+
     void badCommandLines_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("message");
-        QTest::newRow("an engine without off-design")
-            << QStringList{"turboprop", "--operate", "Tg=1200"}
-            << "off-design is available for turbojet and turbofan";
-        QTest::newRow("the afterburning turbojet")
-            << QStringList{"turbojet-ab", "--operate", "H=0"}
-            << "off-design is available for turbojet and turbofan";
+        for (const Engine* e : engines())
+            if (!hasOffDesign(*e))
+                for (const char* option : {"--operate", "--limit"})
+                    QTest::addRow("%s without off-design, %s", e->id, option)
+                        << QStringList{e->id, option, "Tg=1200"}
+                        << "off-design is available for " + offDesignEngineNames();
         QTest::newRow("a design input")
-            << QStringList{"turbojet", "--operate", "pik=4"} << "NAME H, Mp or Tg";
+            << QStringList{"turbojet", "--operate", "pik=4"} << "NAME H, Mp, Tg, N, P, Ne or Tf";
         QTest::newRow("no value") << QStringList{"turbojet", "--operate", "Tg"}
-                                  << "NAME H, Mp or Tg";
+                                  << "NAME H, Mp, Tg, N, P, Ne or Tf";
         QTest::newRow("not a number")
             << QStringList{"turbojet", "--operate", "Tg=hot"} << "not a finite number";
         QTest::newRow("a sweep of a design input")

@@ -143,7 +143,7 @@ int runCommandLine(const QStringList& arguments, std::FILE* out, std::FILE* err)
                 1);
     }
 
-    if (!o.operate.isEmpty())
+    if (o.offDesign())
         return runOperating(o, writer, err);
     if (o.sensitivity) {
         writeSensitivity(o, writer, err);

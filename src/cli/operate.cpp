@@ -24,13 +24,40 @@ std::string pad(const QString& cell) {
     return text.insert(0, std::string(std::max(1, width - int(cell.size())), ' '));
 }
 
-// The operating point's values are the engine's inputs of the same names.
-const InputField& operatingInput(const Engine& engine, int i) {
-    return engine.inputs[std::size_t(inputIndex(engine, QLatin1String(operatingName(i))))];
+// The operating point's H, Mp and Tg are the engine's inputs of the same
+// names; the other values of --operate have no input field.
+const InputField* operatingInput(const Engine& engine, int i) {
+    const int input = inputIndex(engine, QLatin1String(operateNames()[std::size_t(i)].name));
+    return input < 0 ? nullptr : &engine.inputs[std::size_t(input)];
 }
 
-Quantity operatingQuantity(const Engine& engine, int i) {
-    return operatingInput(engine, i).quantity;
+const OperateName& operateName(int i) {
+    return operateNames()[std::size_t(i)];
+}
+
+// "H (m)", "P (N)": a value of the operating point as headers name it.
+QString operatingHeader(const Engine& engine, int i, UnitSystem units) {
+    const OperateName& n = operateName(i);
+    const InputField* f = operatingInput(engine, i);
+    if (f)
+        return columnName(f->stem, f->caption, f->quantity, units);
+    const QString unit = unitText(n.quantity, units);
+    return unit.isEmpty() ? QLatin1String(n.name)
+                          : QStringLiteral("%1 (%2)").arg(QLatin1String(n.name), unit);
+}
+
+QString operatingUnit(const Engine& engine, int i, UnitSystem units) {
+    const InputField* f = operatingInput(engine, i);
+    return f ? captionUnit(f->caption, f->quantity, units)
+             : unitText(operateName(i).quantity, units);
+}
+
+// How a maximum rating's limiter is named on the command line: as --limit.
+QString limiterName(const QString& limiter) {
+    for (const LimitName& l : limitNames())
+        if (limiter == QLatin1String(l.limiter))
+            return QLatin1String(l.name);
+    return limiter;
 }
 
 // The operating points in the chosen format: an aligned text block with the
@@ -41,26 +68,39 @@ public:
     OperatingTable(const Options& o, const OffDesign& engine, Writer& out)
         : o(o)
         , engine(engine)
-        , out(out) {}
+        , out(out) {
+        // H, Mp and Tg, then the other values given; Tg is a result where
+        // another throttle or a rating sets the point.
+        for (int i = 0; i < operatingValueCount; ++i)
+            shownValues << i;
+        for (std::size_t i = operatingValueCount; i < operateNames().size(); ++i)
+            for (const OperateValue& v : o.operate)
+                if (v.value == int(i))
+                    shownValues << int(i);
+        for (const OperateValue& v : o.operate)
+            if (operateName(v.value).throttle && operateName(v.value).value != &OperatingPoint::Tg)
+                tgIsResult = true;
+        tgIsResult = tgIsResult || o.rated();
+    }
 
     void begin() {
         if (o.format == Format::csv) {
             std::string line;
-            for (int i = 0; i < operatingValueCount; ++i) {
-                const InputField& f = operatingInput(engine.engine(), i);
-                line += csvCell(columnName(f.stem, f.caption, f.quantity, o.units)) + ',';
-            }
+            for (const int i : shownValues)
+                line += csvCell(operatingHeader(engine.engine(), i, o.units)) + ',';
             for (const OperatingColumn& c : engine.columns())
                 line += csvCell(columnName(c.stem, c.caption, c.quantity, o.units)) + ',';
+            if (o.rated())
+                line += "limiter,";
             out << line << "status,messages";
             out.endRecord();
         } else if (o.format == Format::text && !o.sweeps.isEmpty()) {
-            for (int i = 0; i < operatingValueCount; ++i) {
-                const InputField& f = operatingInput(engine.engine(), i);
-                out << pad(columnName(f.stem, f.caption, f.quantity, o.units));
-            }
+            for (const int i : shownValues)
+                out << pad(operatingHeader(engine.engine(), i, o.units));
             for (const OperatingColumn& c : engine.columns())
                 out << pad(columnName(c.stem, c.caption, c.quantity, o.units));
+            if (o.rated())
+                out << pad(QStringLiteral("limiter"));
             out << pad(QStringLiteral("status"));
             out.endRecord();
         }
@@ -86,14 +126,16 @@ public:
 private:
     void csvRow(const OperatingPoint& p, const OperatingState& s, const QStringList& messages) {
         line.clear();
-        for (int i = 0; i < operatingValueCount; ++i) {
-            appendNumber(line, shownOperating(p, i));
+        for (const int i : shownValues) {
+            appendNumber(line, shownOperating(p, s, i));
             line += ',';
         }
         for (const OperatingColumn& c : engine.columns()) {
             appendNumber(line, s.matched ? shown(c, s) : std::nan(""));
             line += ',';
         }
+        if (o.rated())
+            line += csvCell(limiterName(s.limiter)) + ',';
         // A point not matched has no state to check.
         if (s.matched)
             line += statusName(pointStatus(s.findings));
@@ -116,7 +158,38 @@ private:
                 value(shown(c, s));
             first = false;
         }
-        out << '}';
+        // Where each spool turns and each compressor and turbine runs on its
+        // map: the maps' own values, a surge margin in %.
+        out << ",\"spools\":{";
+        const Rows<SpoolRow> spools = engine.spools();
+        for (std::size_t i = 0; i < spools.size(); ++i) {
+            out << (i ? "," : "") << jsonString(QLatin1String(spools[i].stem)) << ':';
+            value(s.spoolSpeeds.value(int(i), std::nan("")));
+        }
+        out << "},\"components\":{";
+        for (int i = 0; i < s.components.size(); ++i) {
+            const ComponentOperation& c = s.components[i];
+            const bool compressor = i < engine.maps().size() &&
+                                    engine.maps()[i].row.kind == MapComponentRow::compressor;
+            out << (i ? "," : "") << jsonString(QLatin1String(c.stem)) << ":{\"speed\":";
+            value(c.speed);
+            if (compressor) {
+                out << ",\"rline\":";
+                value(c.coordinate);
+            }
+            out << ",\"flow\":";
+            value(c.flow);
+            out << ",\"pressureRatio\":";
+            value(c.pressureRatio);
+            out << ",\"efficiency\":";
+            value(c.efficiency);
+            if (compressor) {
+                out << ",\"surgeMargin\":";
+                value(100 * c.surgeMargin);
+            }
+            out << '}';
+        }
+        out << "}}";
     }
 
     void json(const OperatingPoint& p, const OperatingState& s, const QStringList& messages) {
@@ -127,9 +200,9 @@ private:
             value(o.inputs.value(int(i)));
         }
         out << "},\"operating\":{";
-        for (int i = 0; i < operatingValueCount; ++i) {
-            out << (i ? "," : "") << jsonString(QLatin1String(operatingName(i))) << ':';
-            value(shownOperating(p, i));
+        for (const int i : shownValues) {
+            out << (i ? "," : "") << jsonString(QLatin1String(operateName(i).name)) << ':';
+            value(shownOperating(p, s, i));
         }
         out << "},\"design\":";
         results(engine.design());
@@ -138,6 +211,13 @@ private:
             results(s);
         else
             out << "null";
+        if (o.rated()) {
+            out << ",\"limiter\":";
+            if (s.matched && !s.limiter.isEmpty())
+                out << jsonString(limiterName(s.limiter));
+            else
+                out << "null";
+        }
         out << ",\"units\":{";
         bool first = true;
         for (const InputField& f : e.inputs) {
@@ -145,8 +225,12 @@ private:
                 << jsonString(captionUnit(f.caption, f.quantity, o.units));
             first = false;
         }
+        for (const int i : shownValues)
+            if (!operatingInput(e, i))
+                out << ',' << jsonString(QLatin1String(operateName(i).name)) << ':'
+                    << jsonString(operatingUnit(e, i, o.units));
         for (const OperatingColumn& c : engine.columns())
-            if (inputIndex(e, QLatin1String(c.stem)) < 0)
+            if (inputIndex(e, QLatin1String(c.stem)) < 0 && !showsValue(c.stem))
                 out << ',' << jsonString(QLatin1String(c.stem)) << ':' << jsonString(unitOf(c));
         out << '}';
         writeFlagsJson(out, *o.engine, o.flags, o.units);
@@ -167,8 +251,45 @@ private:
         return toUnits(c.quantity, o.units, c.of(s));
     }
 
-    double shownOperating(const OperatingPoint& p, int i) const {
-        return toUnits(operatingQuantity(engine.engine(), i), o.units, operatingValue(p, i));
+    // A value of the operating point in the run's units: as set, or of the
+    // state where the point's throttle is another (Tg under N, P, Ne or a
+    // rating) or the value is the design's (the afterburner's NaN).
+    double shownOperating(const OperatingPoint& p, const OperatingState& s, int i) const {
+        const OperateName& n = operateName(i);
+        double v = p.*n.value;
+        if (!std::isfinite(v) || (n.value == &OperatingPoint::Tg && tgIsResult)) {
+            if (!s.matched)
+                v = std::nan("");
+            else if (n.value == &OperatingPoint::Tg)
+                v = s.cycle.Tg;
+            else if (n.value == &OperatingPoint::N)
+                v = s.spoolSpeeds.value(0, std::nan(""));
+            else if (n.value == &OperatingPoint::P)
+                v = s.cycle.P;
+            else if (n.value == &OperatingPoint::Ne)
+                v = s.cycle.Ne;
+            else if (n.value == &OperatingPoint::Tf)
+                v = s.cycle.Tf;
+        }
+        return toUnits(n.quantity, o.units, v);
+    }
+
+    // The same as text: as typed where set, rounded as a result where it
+    // comes from the matched point.
+    QString operatingText(const OperatingPoint& p, const OperatingState& s, int i) const {
+        const OperateName& n = operateName(i);
+        const double v = shownOperating(p, s, i);
+        if (std::isfinite(p.*n.value) && !(n.value == &OperatingPoint::Tg && tgIsResult))
+            return numberText(v);
+        if (!std::isfinite(v))
+            return QStringLiteral("-");
+        return resultText(v, 'f', precisionInUnits(n.quantity, o.units, 'f', n.decimals), 0);
+    }
+
+    // Whether a value of the operating point of that name is shown.
+    bool showsValue(const char* name) const {
+        return std::any_of(shownValues.begin(), shownValues.end(),
+                           [name](int i) { return qstrcmp(operateName(i).name, name) == 0; });
     }
 
     QString unitOf(const OperatingColumn& c) const {
@@ -183,11 +304,13 @@ private:
     }
 
     void textRow(const OperatingPoint& p, const OperatingState& s) {
-        for (int i = 0; i < operatingValueCount; ++i)
-            out << pad(numberText(shownOperating(p, i)));
+        for (const int i : shownValues)
+            out << pad(operatingText(p, s, i));
         if (s.matched) {
             for (const OperatingColumn& c : engine.columns())
                 out << pad(cellText(c, s));
+            if (o.rated())
+                out << pad(s.limiter.isEmpty() ? QStringLiteral("-") : limiterName(s.limiter));
             out << pad(QLatin1String(statusName(pointStatus(s.findings))));
         } else
             out << "  not matched: " << s.reason;
@@ -223,10 +346,13 @@ private:
         const OperatingPoint design = engine.designPoint();
         line(QStringLiteral("operating"), QStringLiteral("design"), QStringLiteral("operating"),
              QString(), QStringLiteral("unit"));
-        for (int i = 0; i < operatingValueCount; ++i)
-            line(QLatin1String(operatingName(i)), numberText(shownOperating(design, i)),
-                 numberText(shownOperating(p, i)), QString(),
-                 captionUnit(operatingInput(e, i).caption, operatingQuantity(e, i), o.units));
+        for (const int i : shownValues)
+            line(QLatin1String(operateName(i).name), operatingText(design, engine.design(), i),
+                 operatingText(p, s, i), QString(), operatingUnit(e, i, o.units));
+        if (o.rated())
+            line(QStringLiteral("limiter"), QString(),
+                 s.matched && !s.limiter.isEmpty() ? limiterName(s.limiter) : QStringLiteral("-"),
+                 QString(), QString());
         out.endRecord();
         if (!s.matched) {
             out << "not matched: " << s.reason;
@@ -249,6 +375,8 @@ private:
     const OffDesign& engine;
     Writer& out;
     std::string line;
+    QVector<int> shownValues; // rows of operateNames()
+    bool tgIsResult = false;
 };
 
 } // namespace
@@ -256,13 +384,13 @@ private:
 int runOperating(const Options& o, Writer& writer, std::FILE* err) {
     // Matched in SI; the values given and shown are in the run's units.
     const QList<double> designSi = inputsToSi(*o.engine, o.inputs, o.units);
-    const OffDesign engine(*o.engine, designSi, o.flags);
+    const OffDesign engine(*o.engine, designSi, o.flags, o.userMaps);
     const auto fromRunUnits = [&](int i, double v) {
-        return fromUnits(operatingQuantity(*o.engine, i), o.units, v);
+        return fromUnits(operateName(i).quantity, o.units, v);
     };
     OperatingPoint base = engine.designPoint();
     for (const OperateValue& v : o.operate)
-        operatingValue(base, v.value) = fromRunUnits(v.value, v.number);
+        base.*operateName(v.value).value = fromRunUnits(v.value, v.number);
 
     // The inputs of each operating point: the design's, with its H, Mp and Tg.
     QList<double> inputs = designSi;
@@ -286,7 +414,7 @@ int runOperating(const Options& o, Writer& writer, std::FILE* err) {
                     reported.insert(m);
                     std::fprintf(err, "%s\n", qPrintable(m));
                 }
-            last = engine.operate(p);
+            last = o.rated() ? engine.maximumRating(p.H, p.Mp, o.limits) : engine.operate(p);
             if (o.strict)
                 for (Finding& f : last.findings)
                     f.severity = Severity::error;

@@ -11,9 +11,11 @@
 #include "outputs/study.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <algorithm>
 #include <optional>
+#include <variant>
 
 namespace {
 
@@ -129,6 +131,8 @@ struct Words {
     QStringList sweeps;
     QStringList goals, vary, require; // a search: "--solve R=V", "--minimize R", ...
     QStringList operates;             // --operate NAME=VALUE
+    QStringList maps;                 // --map NAME=FILE
+    QStringList limits;               // --limit NAME=VALUE
     std::optional<bool> subsonicInlet, convergingNozzle; // flags given
     bool stations = false;
     bool strict = false;
@@ -240,6 +244,12 @@ Words readWords(const QStringList& arguments) {
             break;
         case Option::operate:
             w.operates << v;
+            break;
+        case Option::map:
+            w.maps << v;
+            break;
+        case Option::limit:
+            w.limits << v;
             break;
         case Option::design:
             w.design = v;
@@ -374,42 +384,191 @@ void parseSearch(Options& o, const QStringList& goals, const QStringList& vary,
     o.searching = true;
 }
 
-// --operate NAME=VALUE, for an engine with off-design; sweeps then vary the
-// operating point. Each value of the point is given once: by one --operate
-// or by one --sweep (sweepTexts: as typed, in the order of o.sweeps).
-void parseOperate(Options& o, const QStringList& texts, const QStringList& sweepTexts) {
-    if (texts.isEmpty())
+// "H, Mp, Tg, N, P, Ne or Tf"
+template <class Row> QString nameList(Rows<Row> rows) {
+    QString text;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        text += QLatin1String(i == 0                 ? ""
+                              : i + 1 == rows.size() ? " or "
+                                                     : ", ") +
+                QLatin1String(rows[i].name);
+    return text;
+}
+
+template <class Row> int rowNamed(Rows<Row> rows, const QString& name) {
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (name == QLatin1String(rows[i].name))
+            return int(i);
+    return -1;
+}
+
+bool givesShaftPower(const Engine& engine) {
+    return std::any_of(engine.results.begin(), engine.results.end(),
+                       [](const ResultField& r) { return r.value == &CalcState::Ne; });
+}
+
+constexpr OperateName operateRows[] = {
+    {"H", &OperatingPoint::H, Quantity::length, false, 0},
+    {"Mp", &OperatingPoint::Mp, Quantity::none, false, 2},
+    {"Tg", &OperatingPoint::Tg, Quantity::temperature, true, 1},
+    {"N", &OperatingPoint::N, Quantity::none, true, 4},
+    {"P", &OperatingPoint::P, Quantity::force, true, 0},
+    {"Ne", &OperatingPoint::Ne, Quantity::power, true, 1},
+    {"Tf", &OperatingPoint::Tf, Quantity::temperature, false, 1},
+};
+
+constexpr LimitName limitRows[] = {
+    {"Tg", &OperatingLimits::Tg, Quantity::temperature, 1, "Tg"},
+    {"N", &OperatingLimits::N, Quantity::none, 1, "N"},
+    {"SM", &OperatingLimits::surgeMargin, Quantity::none, 0.01, "surgeMargin"},
+};
+
+// A value of --operate or --limit that would need a spool: a usage error for
+// an engine without one.
+void needSpool(const OffDesign& engine, const QString& option, const QString& text) {
+    if (engine.spools().size() == 0)
+        throw Usage{QStringLiteral("%1 %2: the %3 has no spool whose speed N could be set")
+                        .arg(option, text, QLatin1String(engine.engine().engineType))};
+}
+
+// --map NAME=FILE: the component's map, read and of the component's kind.
+void readMapOption(Options& o, const OffDesign& engine, const QString& text) {
+    QStringList stems;
+    for (const ScaledMap& m : engine.maps())
+        stems << QLatin1String(m.row.stem);
+    const int eq = text.indexOf(QLatin1Char('='));
+    const QString name = text.left(eq), file = text.mid(eq + 1);
+    if (eq <= 0 || file.isEmpty())
+        throw Usage{QStringLiteral("--map %1: expected NAME=FILE with NAME a component (%2)")
+                        .arg(text, stems.join(QLatin1String(", ")))};
+    if (stems.isEmpty())
+        throw Usage{QStringLiteral("--map %1: no map scales to this design: %2")
+                        .arg(text, engine.design().reason),
+                    false};
+    const int component = stems.indexOf(name);
+    if (component < 0)
+        throw Usage{QStringLiteral("--map %1: the %2 has no component '%3' on a map")
+                        .arg(text, QLatin1String(engine.engine().engineType), name) +
+                    suggestion(name, stems)};
+    if (o.userMaps.contains(name))
+        throw Usage{QStringLiteral("--map %1: the %2 is given a map twice").arg(text, name)};
+    const QString shown = QDir::toNativeSeparators(file);
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        throw Usage{QStringLiteral("cannot read the map %1: %2").arg(shown, f.errorString()),
+                    false};
+    maps::MapError error;
+    const std::optional<maps::ComponentMap> map =
+        maps::readMap(QString::fromUtf8(f.readAll()), &error);
+    if (!map)
+        throw Usage{QStringLiteral("cannot read the map %1: %2").arg(shown, error.text()), false};
+    const MapComponentRow& row = engine.maps()[component].row;
+    const bool compressor = std::holds_alternative<maps::CompressorMap>(*map);
+    if (compressor != (row.kind == MapComponentRow::compressor))
+        throw Usage{QStringLiteral("the map %1 is a %2 map; the %3 needs a %4 map")
+                        .arg(shown, QLatin1String(compressor ? "compressor" : "turbine"),
+                             QLatin1String(row.name),
+                             QLatin1String(compressor ? "turbine" : "compressor")),
+                    false};
+    o.userMaps.insert(name, *map);
+}
+
+// --limit NAME=VALUE, into the limits in SI.
+void readLimitOption(Options& o, const OffDesign& engine, const QString& text, QStringList& given) {
+    const Rows<LimitName> rows = limitRows;
+    const int eq = text.indexOf(QLatin1Char('='));
+    const int i = eq > 0 ? rowNamed(rows, text.left(eq)) : -1;
+    if (i < 0)
+        throw Usage{QStringLiteral("--limit %1: expected NAME=VALUE with NAME %2")
+                        .arg(text, nameList(rows))};
+    for (const QString& earlier : given)
+        if (earlier.left(eq + 1) == text.left(eq + 1))
+            throw Usage{QStringLiteral("%1 is given twice (--limit %2 and --limit %3)")
+                            .arg(text.left(eq), earlier, text)};
+    given << text;
+    const LimitName& row = limitRows[i];
+    const double typed = numberArgument(text.mid(eq + 1), QStringLiteral("--limit"));
+    if (row.value != &OperatingLimits::surgeMargin && !(typed > 0))
+        throw Usage{QStringLiteral("--limit %1: the limit must be above 0").arg(text)};
+    if (row.value == &OperatingLimits::N)
+        needSpool(engine, QStringLiteral("--limit"), text);
+    o.limits.*row.value = fromUnits(row.quantity, o.units, typed) * row.siPerTyped;
+}
+
+// --operate NAME=VALUE, --map NAME=FILE and --limit NAME=VALUE, for an engine
+// with off-design; sweeps then vary the operating point. Each value of the
+// point is given once: by one --operate or by one --sweep, and one of Tg, N,
+// P and Ne sets the throttle. With limits, the throttle is the maximum
+// rating's. What the engine cannot be set by is refused here, before the run.
+void parseOperate(Options& o, const Words& w) {
+    if (w.operates.isEmpty() && w.maps.isEmpty() && w.limits.isEmpty())
         return;
     if (!hasOffDesign(*o.engine))
         throw Usage{QStringLiteral("off-design is available for %1").arg(offDesignEngineNames())};
-    const auto operatingIndex = [](const QString& name) {
-        for (int i = 0; i < operatingValueCount; ++i)
-            if (name == QLatin1String(operatingName(i)))
-                return i;
-        return -1;
-    };
-    QString given[operatingValueCount];
-    for (const QString& text : texts) {
+    const Rows<OperateName> names = operateNames();
+    QVector<QString> given(int(names.size()));
+    for (const QString& text : w.operates) {
         const int eq = text.indexOf(QLatin1Char('='));
-        const int i = operatingIndex(text.left(eq));
-        if (eq <= 0 || i < 0)
-            throw Usage{QStringLiteral("--operate %1: expected NAME=VALUE with NAME H, Mp or Tg")
-                            .arg(text)};
+        const int i = eq > 0 ? rowNamed(names, text.left(eq)) : -1;
+        if (i < 0)
+            throw Usage{QStringLiteral("--operate %1: expected NAME=VALUE with NAME %2")
+                            .arg(text, nameList(names))};
         if (!given[i].isNull())
             throw Usage{QStringLiteral("%1 is given twice (--operate %2 and --operate %3)")
                             .arg(text.left(eq), given[i], text)};
         given[i] = text;
         o.operate << OperateValue{i, numberArgument(text.mid(eq + 1), QStringLiteral("--operate"))};
     }
+    QStringList throttles; // as typed
+    for (int i = 0; i < given.size(); ++i)
+        if (names[std::size_t(i)].throttle && !given[i].isNull())
+            throttles << QStringLiteral("--operate ") + given[i];
+    if (throttles.size() > 1)
+        throw Usage{QStringLiteral("one of Tg, N, P and Ne sets the throttle, not two (%1)")
+                        .arg(throttles.join(QLatin1String(", ")))};
+
+    // What the engine can be set by: its spools, thrust or shaft power, its
+    // afterburner; and the maps its components run on.
+    const OffDesign engine(*o.engine, inputsToSi(*o.engine, o.inputs, o.units), o.flags);
+    const QString type = QLatin1String(o.engine->engineType);
+    const auto givenOf = [&](const char* name) {
+        return given[rowNamed(names, QLatin1String(name))];
+    };
+    if (!givenOf("N").isNull())
+        needSpool(engine, QStringLiteral("--operate"), givenOf("N"));
+    const bool shaftPower = givesShaftPower(*o.engine);
+    if (!givenOf("P").isNull() && shaftPower)
+        throw Usage{QStringLiteral("--operate %1: the %2 gives shaft power, not thrust: set Ne")
+                        .arg(givenOf("P"), type)};
+    if (!givenOf("Ne").isNull() && !shaftPower)
+        throw Usage{QStringLiteral("--operate %1: the %2 gives thrust, not shaft power: set P")
+                        .arg(givenOf("Ne"), type)};
+    if (!givenOf("Tf").isNull() && inputIndex(*o.engine, QStringLiteral("Tf")) < 0)
+        throw Usage{
+            QStringLiteral("--operate %1: the %2 has no afterburner").arg(givenOf("Tf"), type)};
+    QStringList limitsGiven;
+    for (const QString& text : w.limits)
+        readLimitOption(o, engine, text, limitsGiven);
+    if (!w.maps.isEmpty() && !o.offDesign())
+        throw Usage{QStringLiteral("--map goes with --operate or --limit")};
+    for (const QString& text : w.maps)
+        readMapOption(o, engine, text);
+
     for (int k = 0; k < o.sweeps.size(); ++k) {
         const QString name = QLatin1String(o.engine->inputs[std::size_t(o.sweeps[k].input)].stem);
-        const int i = operatingIndex(name);
-        if (i < 0)
+        const int i = rowNamed(names, name);
+        if (i < 0 || i >= operatingValueCount)
             throw Usage{QStringLiteral("with --operate, --sweep varies H, Mp or Tg")};
         if (!given[i].isNull())
             throw Usage{QStringLiteral("%1 is both given (--operate %2) and swept (--sweep %3); "
                                        "give one")
-                            .arg(name, given[i], sweepTexts.value(k))};
+                            .arg(name, given[i], w.sweeps.value(k))};
+        if (names[std::size_t(i)].throttle && o.rated())
+            throw Usage{QStringLiteral("with --limit, --sweep varies H or Mp")};
+        if (names[std::size_t(i)].throttle && !throttles.isEmpty())
+            throw Usage{QStringLiteral("one of Tg, N, P and Ne sets the throttle, not two "
+                                       "(--sweep %1, %2)")
+                            .arg(w.sweeps.value(k), throttles.join(QLatin1String(", ")))};
     }
 }
 
@@ -423,6 +582,8 @@ void checkSensitivity(const Options& o) {
         others << QStringLiteral("--sweep");
     if (!o.operate.isEmpty())
         others << QStringLiteral("--operate");
+    if (o.rated())
+        others << QStringLiteral("--limit");
     if (o.searching)
         others << QStringLiteral("a search");
     if (!o.reportFile.isEmpty())
@@ -492,6 +653,14 @@ void readDesignOption(const QString& fileName, Options& o) {
         o.designNotes << QStringLiteral("the design %1 has '%2', which this version does not "
                                         "know; it is left out")
                              .arg(name, member);
+}
+
+Rows<OperateName> operateNames() {
+    return operateRows;
+}
+
+Rows<LimitName> limitNames() {
+    return limitRows;
 }
 
 double Sweep::at(qint64 k) const {
@@ -609,14 +778,14 @@ Options parseOptions(const QStringList& arguments) {
     if (o.sweeps.size() == 2 && o.sweeps[0].input == o.sweeps[1].input)
         throw Usage{QStringLiteral("the two sweeps vary the same input")};
     parseSearch(o, w.goals, w.vary, w.require);
-    parseOperate(o, w.operates, w.sweeps);
-    if (!o.saveDesignFile.isEmpty() && (!o.sweeps.isEmpty() || !o.operate.isEmpty()))
+    parseOperate(o, w);
+    if (!o.saveDesignFile.isEmpty() && (!o.sweeps.isEmpty() || o.offDesign()))
         throw Usage{QStringLiteral("--save-design saves a single design point; it cannot go "
-                                   "with --sweep or --operate")};
-    if (!o.operate.isEmpty() && o.stations)
-        throw Usage{QStringLiteral("--stations cannot go with --operate")};
-    if (!o.operate.isEmpty() && o.searching)
-        throw Usage{QStringLiteral("--operate cannot be combined with a search")};
+                                   "with --sweep, --operate or --limit")};
+    if (o.offDesign() && o.stations)
+        throw Usage{QStringLiteral("--stations cannot go with --operate or --limit")};
+    if (o.offDesign() && o.searching)
+        throw Usage{QStringLiteral("--operate and --limit cannot be combined with a search")};
     checkSensitivity(o);
     return o;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cycle/engine.h"
+#include "cycle/offdesign.h"
 #include "cycle/units.h"
 #include "outputs/designfile.h"
 #include "outputs/solve.h"
@@ -9,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+
+#include <cmath>
 
 // The command line as the runner reads it: every argument is checked before
 // anything is computed or written.
@@ -27,10 +30,34 @@ struct Sweep {
     double at(qint64 k) const;
 };
 
+// A value of an operating point that --operate sets, in the units of its
+// quantity: H, Mp and Tg first (as operatingName()), then the throttles that
+// may stand instead of Tg and the afterburner's temperature.
+struct OperateName {
+    const char* name;
+    double OperatingPoint::*value;
+    Quantity quantity;
+    bool throttle; // Tg, N, P, Ne: one of them sets the point
+    int decimals;  // of the value in text where it comes from the matched point
+};
+Rows<OperateName> operateNames();
+
+// A limit of --limit NAME=VALUE: the value typed in the units of its quantity
+// (SM in %) and its SI value in OperatingLimits; `limiter` is how
+// OperatingState names it when it binds.
+struct LimitName {
+    const char* name;
+    double OperatingLimits::*value;
+    Quantity quantity;
+    double siPerTyped;
+    const char* limiter;
+};
+Rows<LimitName> limitNames();
+
 // A value of the operating point given with --operate NAME=VALUE.
 struct OperateValue {
-    int value; // 0 H, 1 Mp, 2 Tg, as operatingName()
-    double number;
+    int value;     // its row in operateNames()
+    double number; // in the units of the run
 };
 
 struct Options {
@@ -49,8 +76,19 @@ struct Options {
     bool searching = false;
     SolveSpec search;
     // Off-design: the inputs are the design point, these the operating
-    // point's values that differ from it; sweeps then vary H, Mp or Tg.
+    // point's values that differ from it (one of Tg, N, P and Ne its
+    // throttle); sweeps then vary H, Mp or Tg.
     QVector<OperateValue> operate;
+    // --map: the components' maps given, by the component's stem; --limit:
+    // the limits of a maximum rating (SI, the surge margin a fraction).
+    UserMaps userMaps;
+    OperatingLimits limits;
+    bool rated() const {
+        return std::isfinite(limits.Tg) || std::isfinite(limits.N) ||
+               std::isfinite(limits.surgeMargin);
+    }
+    // An off-design run: an operating point given or a maximum rating.
+    bool offDesign() const { return !operate.isEmpty() || rated(); }
     // Designs: the one read with --design (or the defaults), with the run's
     // inputs as typed, and its file; notes on what of it was left out; where
     // --save-design writes.

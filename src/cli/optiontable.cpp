@@ -23,12 +23,28 @@ constexpr OptionRow rows[] = {
      "vary an input over STEPS values from FROM to TO, both\n"
      "included; given twice, every pair of values is run",
      true, 5},
-    {Option::operate, "--operate", nullptr, "NAME=VALUE", "NAME=VALUE with NAME H, Mp or Tg",
-     "off-design (turbojet, turbofan): the engine designed by\n"
+    {Option::operate, "--operate", nullptr, "NAME=VALUE",
+     "NAME=VALUE with NAME H, Mp, Tg, N, P, Ne or Tf",
+     "off-design on component maps: the engine designed by\n"
      "the inputs runs at H, Mp or Tg = VALUE, the others\n"
-     "at their design values; repeatable; --sweep then\n"
-     "varies H, Mp or Tg of the operating point",
+     "at their design values; instead of Tg one of N\n"
+     "(relative spool speed), P (thrust) or Ne (shaft\n"
+     "power) may set the throttle, and Tf the afterburner\n"
+     "(0: unlit); repeatable; --sweep then varies H, Mp or\n"
+     "Tg of the operating point",
      true, 11},
+    {Option::map, "--map", nullptr, "NAME=FILE", "NAME=FILE with NAME a component",
+     "off-design: the map in FILE for the component NAME\n"
+     "(compressor, fan, turbine, ...) instead of the shipped\n"
+     "one; repeatable",
+     true, 24},
+    {Option::limit, "--limit", nullptr, "NAME=VALUE", "NAME=VALUE with NAME Tg, N or SM",
+     "off-design: each point is the engine's maximum rating\n"
+     "at its H and Mp within the limits Tg (highest\n"
+     "turbine inlet temperature), N (highest relative\n"
+     "spool speed) and SM (lowest surge margin, %); the\n"
+     "limit that binds is named \"limiter\"; repeatable",
+     true, 25},
     {Option::report, "--report", nullptr, "FILE", "a file name",
      "write the report of the (last) run to FILE, a new\n"
      "or a regular file",

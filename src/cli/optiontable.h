@@ -16,6 +16,8 @@ enum class Option {
     format,
     sweep,
     operate,
+    map,
+    limit,
     report,
     solve,
     minimize,
