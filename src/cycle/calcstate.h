@@ -36,6 +36,9 @@ struct CalcState {
     // Nozzle
     double pis = 0, psStat = 0, pisInv = 0, ps = 0, deltaps = 0, Cs = 0;
     double lambdasId = 0, lambdas = 0;
+    // Off the design 1: converging nozzles choke at their own gas's critical
+    // pressure ratio (GasModel::ownCriticalRatio); 0 at a design point.
+    double nozzleOwnCritical = 0;
     // Performance
     double Pud = 0, Cud = 0, P = 0, Le = 0;
     double kpde = 0, kpdp = 0, kpdo = 0, kpdter = 0;

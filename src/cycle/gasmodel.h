@@ -14,6 +14,13 @@ public:
     // entropy.
     virtual bool constantProperties() const = 0;
 
+    // A converging nozzle of constant k chokes at its own gas's critical
+    // pressure ratio, ((k+1)/2)^(k/(k-1)), rather than the design cycle's
+    // fixed 1.85 and static ratio 0.54: off the design, where a nozzle's
+    // ratio sweeps across the critical one, so that its jet runs on without
+    // a jump.
+    bool ownCriticalRatio = false;
+
     // The ambient air at the altitude H, m: static temperature, pressure and
     // speed of sound.
     virtual PropertyRequests::Atmosphere atmosphere(double H) = 0;

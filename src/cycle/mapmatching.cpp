@@ -103,6 +103,7 @@ public:
         s = d;
         s.H = p.H;
         s.Mp = p.Mp;
+        s.nozzleOwnCritical = 1;
         s.Gv = d.Gv * x[layout.Gv];
         s.Tg = d.Tg * x[layout.Tg];
         for (std::size_t i = 0; i < m.unknowns.size(); ++i)

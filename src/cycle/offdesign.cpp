@@ -134,6 +134,9 @@ OffDesign::OffDesign(const Engine& engine, const QList<double>& designInputs, En
     , designFlags(flags)
     , model(modelOf(engine)) {
     setGasConstants(designState.cycle);
+    // Off the design every nozzle chokes at its own stream's critical ratio,
+    // the design point's own results too, so that the point runs on from it.
+    designState.cycle.nozzleOwnCritical = 1;
     designState.findings = runEngine(engine, designState.cycle, inputs, flags).findings;
 
     for (const ResultField& r : engine.results)

@@ -24,7 +24,9 @@ std::unique_ptr<GasModel> gasModelOf(const EngineFlags& flags, CalcState& s,
     if (!flags.gas.realGas()) {
         s.Hu = textbookHeatingValue;
         s.L0 = textbookStoichiometricAir;
-        return std::make_unique<TextbookGas>(s, requests);
+        auto gas = std::make_unique<TextbookGas>(s, requests);
+        gas->ownCriticalRatio = s.nozzleOwnCritical != 0;
+        return gas;
     }
     auto gas = std::make_unique<RealGas>(requests, flags.gas);
     s.Hu = gas->heatingValue();

@@ -24,9 +24,12 @@ Flow Nozzle::run(const Flow& in, double pn, GasModel& gas) {
     pis = p0 / pn;
     pisInv = pn / p0;
     PropertyRequests& r = gas.requests();
-    if (choked(pis, converging && !exitPressureFromIdeal)) {
+    // The fixed critical ratio of the design cycle, or the gas's own.
+    const double critical =
+        gas.ownCriticalRatio ? std::pow((k + 1) / 2, k / (k - 1)) : criticalPressureRatio;
+    if (converging && !exitPressureFromIdeal && pis > critical) {
         lambdasId = 1;
-        psStat = chokedStaticRatio * p0;
+        psStat = (gas.ownCriticalRatio ? 1 / critical : chokedStaticRatio) * p0;
     } else {
         lambdasId = expandedLambda(pisInv, k, root);
         psStat = pn;
