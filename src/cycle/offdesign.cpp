@@ -18,11 +18,14 @@
 
 extern const MatchingModel turbojetMatching;
 extern const MatchingModel turbofanMatching;
+extern const MatchingModel turbojetAbMatching;
+extern const MatchingModel turbofanAbMatching;
 
 namespace {
 
 // The engines whose off-design operation is computed, in tab order.
-const MatchingModel* const models[] = {&turbojetMatching, &turbofanMatching};
+const MatchingModel* const models[] = {&turbojetMatching, &turbojetAbMatching, &turbofanMatching,
+                                       &turbofanAbMatching};
 
 const MatchingModel* modelOf(const Engine& engine) {
     for (const MatchingModel* m : models)

@@ -145,6 +145,9 @@ void turbofanAbCycle(CalcState& s, GasModel& gas, EngineFlags f) {
     Afterburner afterburner{s.Tf, s.etaf, s.sigmaf};
     const Flow heated = afterburner.run(mixed, s.gT, gas);
     keep(s, afterburner, heated, &S::hAirTsm, &S::hGasTsm);
+    // Unlit off the design (Tf 0), the gas leaves it at its entry temperature.
+    if (!(s.Tf > 0))
+        s.Tf = heated.Tt;
     s.abFuelAir = heated.gas.fuelAir;
 
     // Fully expanding nozzle; the ideal expansion's exit pressure is taken

@@ -108,6 +108,9 @@ void turbojetAbCycle(CalcState& s, GasModel& gas, EngineFlags f) {
     Afterburner afterburner{s.Tf, s.etaf, s.sigmaf};
     const Flow heated = afterburner.run(expanded, s.gT, gas);
     keep(s, afterburner, heated, &S::hAirTt, &S::hGasTt);
+    // Unlit off the design (Tf 0), the gas leaves it at its entry temperature.
+    if (!(s.Tf > 0))
+        s.Tf = heated.Tt;
     s.alfa = 1 / ((s.gTf + s.gT) * gas.stoichiometricAir());
     s.abFuelAir = heated.gas.fuelAir;
 

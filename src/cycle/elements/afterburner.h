@@ -5,7 +5,8 @@
 namespace cycle {
 
 // An afterburner: heats the gas further to its exit temperature and loses
-// total pressure. The gas entering carries the main chamber's fuel.
+// total pressure. The gas entering carries the main chamber's fuel. An exit
+// temperature at or below the entry's leaves it unlit.
 struct Afterburner {
     Afterburner(double exitTemperature, double efficiency, double recovery)
         : exitTemperature(exitTemperature)
