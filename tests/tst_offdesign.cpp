@@ -219,8 +219,14 @@ private slots:
         nearby.Tg *= 1 + 1e-9;
         const OperatingState near = offDesign.operate(nearby);
         QVERIFY2(near.matched, qPrintable(near.reason));
-        for (const OperatingColumn& c : offDesign.columns())
-            QVERIFY2(relativeError(c.of(near), c.of(offDesign.design())) <= 1e-6, c.stem);
+        // A jet fully expanded at design has no surplus pressure there; a hair
+        // away, one small against the ambient pressure.
+        const double pn = offDesign.design().cycle.pn;
+        for (const OperatingColumn& c : offDesign.columns()) {
+            const double design = c.of(offDesign.design());
+            const double floor = c.quantity == Quantity::pressure ? 1e-6 * pn : 0;
+            QVERIFY2(std::abs(c.of(near) - design) <= 1e-6 * std::abs(design) + floor, c.stem);
+        }
     }
 
     // Off the design the engine keeps the design's mass: throttled back or

@@ -39,6 +39,9 @@ struct CalcState {
     // Off the design 1: converging nozzles choke at their own gas's critical
     // pressure ratio (GasModel::ownCriticalRatio); 0 at a design point.
     double nozzleOwnCritical = 0;
+    // Exit over throat area of a converging-diverging nozzle of fixed areas;
+    // 0: it expands fully
+    double exitAreaRatio = 0;
     // Performance
     double Pud = 0, Cud = 0, P = 0, Le = 0;
     double kpde = 0, kpdp = 0, kpdo = 0, kpdter = 0;
@@ -55,6 +58,8 @@ struct CalcState {
     // External (bypass) nozzle of the turbofan
     double pis2 = 0, pisInv2 = 0, lambdasId2 = 0, lambdas2 = 0, psStat2 = 0, ps2 = 0;
     double fis2 = 0, deltaps2 = 0, Cs2 = 0, Cs2eff = 0, Pud2 = 0;
+    // Exit over throat areas of the core and bypass nozzles, as exitAreaRatio
+    double exitAreaRatio1 = 0, exitAreaRatio2 = 0;
     // Mixer of the turbofan with afterburner
     double lambda1 = 0, p1 = 0, T1 = 0, T2 = 0, Tsm = 0, psm = 0, hAirTsm = 0, hGasTsm = 0;
     double lambda2 = 0; // shown on its tab only

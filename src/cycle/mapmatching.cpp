@@ -393,8 +393,12 @@ double fullExpansionAreaRatio(double p0, double pn, double k) {
     const double critical = criticalPressureRatio(k);
     if (!(pr > critical))
         return 1;
-    return nozzleFlowDensity(1, 1, 1 / critical, k, 1, 0) /
-           nozzleFlowDensity(1, 1, 1 / pr, k, 1, 0);
+    // The flux where the static pressure is p0/r, over p0 sqrt(2 k/((k - 1) R T0)):
+    // the sonic throat's over the supersonic exit's.
+    const auto flux = [k](double r) {
+        return std::sqrt(std::pow(r, -2 / k) - std::pow(r, -(k + 1) / k));
+    };
+    return flux(critical) / flux(pr);
 }
 
 StreamGas nozzleGas(const MatchedNozzle& n, const MatchContext& c, const CalcState& s) {

@@ -83,6 +83,7 @@ void ramjetCycle(CalcState& s, GasModel& gas, EngineFlags f) {
     s.alfa = chamber.excessAir(gas);
 
     Nozzle nozzle(f.convergingNozzle, s.fis);
+    nozzle.exitAreaRatio = s.exitAreaRatio;
     nozzle.run(burnt, s.pn, gas);
     keep(s, nozzle);
     s.deltaps = nozzle.deltaps;

@@ -147,6 +147,7 @@ void turbofanCycle(CalcState& s, GasModel& gas, EngineFlags f) {
     // rejoined.
     const Flow core = coreExit(s);
     Nozzle coreNozzle(f.convergingNozzle, s.fis1);
+    coreNozzle.exitAreaRatio = s.exitAreaRatio1;
     coreNozzle.run(core, s.pn, gas);
     keep(s, internalNozzle, coreNozzle);
     const double coreGas = core.gasFlow(); // per kg of core air
@@ -156,6 +157,7 @@ void turbofanCycle(CalcState& s, GasModel& gas, EngineFlags f) {
     const Flow bypass = Duct{s.sigma2}.run(Splitter{s.m}.bypass(flowAt(s.pvn, s.Tvn)));
     s.p2 = bypass.Pt;
     Nozzle bypassNozzle(f.convergingNozzle, s.fis2);
+    bypassNozzle.exitAreaRatio = s.exitAreaRatio2;
     bypassNozzle.run(bypass, s.pn, gas);
     keep(s, externalNozzle, bypassNozzle);
     s.Pud2 = s.Cs2eff - s.Vp; // per kg of bypass air

@@ -153,6 +153,7 @@ void turbofanAbCycle(CalcState& s, GasModel& gas, EngineFlags f) {
     // Fully expanding nozzle; the ideal expansion's exit pressure is taken
     // with the mixture's ratio of specific heats.
     Nozzle nozzle(false, s.fis);
+    nozzle.exitAreaRatio = s.exitAreaRatio;
     nozzle.exitPressureFromIdeal = true;
     nozzle.idealK = s.kMix;
     nozzle.run(heated, s.pn, gas);

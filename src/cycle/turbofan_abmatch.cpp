@@ -33,7 +33,8 @@ constexpr ResultField extras[] = {
     {"lambdas", "λ_n", "velocity coefficient at nozzle outlet", &S::lambdas, Q::none, 'f', 4, 0},
 };
 
-constexpr SpoolRow spools[] = {{"N", "high-pressure spool"}, {"NL", "fan spool"}};
+constexpr SpoolRow spools[] = {{"N", "n_HP", "relative speed of the high-pressure spool"},
+                               {"NL", "n_LP", "relative speed of the fan spool"}};
 
 // The flows through the components, kg/s: the fan takes all the air, the
 // core compressor the core stream, the turbines its gas (the cooling air

@@ -84,9 +84,9 @@ constexpr MatchedComponent components[] = {
 
 constexpr MatchedNozzle nozzles[] = {
     {"nozzleChoked1", "internal nozzle", "the internal nozzle is choked", &S::pis1, &S::ptv,
-     &S::Ttv, coreNozzleGas, burnt},
+     &S::Ttv, coreNozzleGas, burnt, &S::exitAreaRatio1},
     {"nozzleChoked2", "external nozzle", "the external nozzle is choked", &S::pis2, &S::p2, &S::Tvn,
-     bypassAir, nullptr},
+     bypassAir, nullptr, &S::exitAreaRatio2},
 };
 
 constexpr MatchedUnknown unknowns[] = {{&S::m}};

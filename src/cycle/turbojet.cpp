@@ -93,6 +93,7 @@ void turbojetCycle(CalcState& s, GasModel& gas, EngineFlags f) {
     s.Tt = expanded.Tt;
 
     Nozzle nozzle(f.convergingNozzle, s.fis);
+    nozzle.exitAreaRatio = s.exitAreaRatio;
     nozzle.run(expanded, s.pn, gas);
     keep(s, nozzle);
     s.deltaps = nozzle.deltaps;

@@ -116,6 +116,7 @@ void turbojetAbCycle(CalcState& s, GasModel& gas, EngineFlags f) {
 
     // Converging-diverging nozzle, always fully expanded to ambient pressure.
     Nozzle nozzle(false, s.fis, Root::sqrt);
+    nozzle.exitAreaRatio = s.exitAreaRatio;
     nozzle.exitPressureFromIdeal = true;
     nozzle.run(heated, s.pn, gas);
     keep(s, nozzle);

@@ -23,7 +23,7 @@ constexpr ResultField extras[] = {
     {"lambdas", "λ_n", "velocity coefficient at nozzle outlet", &S::lambdas, Q::none, 'f', 4, 0},
 };
 
-constexpr SpoolRow spools[] = {{"N", "spool"}};
+constexpr SpoolRow spools[] = {{"N", "n", "relative speed of the spool"}};
 
 // Air through the compressor, gas through the turbine's guide vanes (the
 // cooling air joins behind them), kg/s.

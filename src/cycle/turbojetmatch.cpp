@@ -60,7 +60,8 @@ constexpr MatchedComponent components[] = {
 };
 
 constexpr MatchedNozzle nozzles[] = {
-    {"nozzleChoked", "nozzle", "the nozzle is choked", &S::pis, &S::pt, &S::Tt, nozzleGas, burnt},
+    {"nozzleChoked", "nozzle", "the nozzle is choked", &S::pis, &S::pt, &S::Tt, nozzleGas, burnt,
+     &S::exitAreaRatio},
 };
 
 } // namespace

@@ -115,6 +115,7 @@ void turbopropCycle(CalcState& s, GasModel& gas, EngineFlags flags) {
     s.Tt = driven.Tt;
 
     Nozzle nozzle(flags.convergingNozzle, s.fis, Root::sqrt);
+    nozzle.exitAreaRatio = s.exitAreaRatio;
     nozzle.run(driven, s.pn, gas);
     keep(s, nozzle);
     s.deltaps = nozzle.deltaps;

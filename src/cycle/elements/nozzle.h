@@ -3,6 +3,8 @@
 #include "cycle/elements/squareroot.h"
 #include "cycle/gasmodel.h"
 
+#include <algorithm>
+
 namespace cycle {
 
 // Critical pressure ratio of a converging nozzle and the static-to-total
@@ -19,7 +21,8 @@ double expandedLambda(double pisInv, double k, Root root);
 
 // A propelling nozzle: converging (choked when its pressure ratio is
 // supercritical, else expanding fully to ambient pressure) or
-// converging-diverging (always expanding fully to ambient pressure).
+// converging-diverging: expanding fully to ambient pressure, or, of fixed
+// throat and exit areas, over- or under-expanded at its exit.
 struct Nozzle {
     Nozzle() = default;
     Nozzle(bool converging, double velocityCoefficient, Root root = Root::power)
@@ -36,6 +39,9 @@ struct Nozzle {
     // gas's own).
     bool exitPressureFromIdeal = false;
     double idealK = 0;
+    // Of a converging-diverging nozzle: its exit over throat area, Ae/A8; 0:
+    // it expands fully, whatever the pressure ratio.
+    double exitAreaRatio = 0;
 
     // Results
     double pis = 0;            // entry total over ambient pressure
@@ -52,6 +58,9 @@ struct Nozzle {
     Flow run(const Flow& in, double pAmbient, GasModel& gas);
 
 private:
+    bool fixedExit() const { return !converging && exitAreaRatio > 0; }
+    // An exit narrower than the throat is the throat.
+    double exitOverThroat() const { return std::max(exitAreaRatio, 1.0); }
     // Of varying properties: the expansion in enthalpy and entropy.
     Flow expand(const Flow& in, double pAmbient, const GasModel& gas);
 };
