@@ -18,11 +18,18 @@
 
 extern const MatchingModel turbojetMatching;
 extern const MatchingModel turbofanMatching;
+extern const MatchingModel turbopropMatching;
+extern const MatchingModel ramjetMatching;
 
 namespace {
 
 // The engines whose off-design operation is computed, in tab order.
-const MatchingModel* const models[] = {&turbojetMatching, &turbofanMatching};
+const MatchingModel* const models[] = {
+    &turbojetMatching,
+    &turbofanMatching,
+    &turbopropMatching,
+    &ramjetMatching,
+};
 
 const MatchingModel* modelOf(const Engine& engine) {
     for (const MatchingModel* m : models)
