@@ -24,6 +24,8 @@ struct CalcState {
     double TStd = 0;             // K, reference temperature of the fuel heat balance
     // Inlet and compressor
     double pv = 0, sigmavh = 0, Tv = 0, Vp = 0, pk = 0, Tk = 0;
+    // The inlet's recovery held off the design (ramjet's matching); 0: its model's.
+    double sigmaFixed = 0;
     double Hu = 0; // kJ/kg, lower heating value of the fuel
     // Combustion chamber
     double pg = 0, gT = 0, hAirTg = 0, hAirTk = 0, hGasTStd = 0, hGasTg = 0;
@@ -65,6 +67,8 @@ struct CalcState {
     double lambda2 = 0; // shown on its tab only
     // Turboprop
     double psiopt = 0, kpdtsv = 0, kpdvin = 0, kpdr = 0, pitsv = 0;
+    // The free turbine's pressure ratio held off the design; 0: the best split.
+    double pitsvFixed = 0;
     double Neud = 0; // kW s/kg
     double Ceud = 0; // kg/(kW h)
     double Ne = 0;   // kW

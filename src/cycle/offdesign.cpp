@@ -20,12 +20,16 @@ extern const MatchingModel turbojetMatching;
 extern const MatchingModel turbofanMatching;
 extern const MatchingModel turbojetAbMatching;
 extern const MatchingModel turbofanAbMatching;
+extern const MatchingModel turbopropMatching;
+extern const MatchingModel ramjetMatching;
 
 namespace {
 
 // The engines whose off-design operation is computed, in tab order.
-const MatchingModel* const models[] = {&turbojetMatching, &turbojetAbMatching, &turbofanMatching,
-                                       &turbofanAbMatching};
+const MatchingModel* const models[] = {
+    &turbojetMatching,   &turbojetAbMatching, &turbofanMatching,
+    &turbofanAbMatching, &turbopropMatching,  &ramjetMatching,
+};
 
 const MatchingModel* modelOf(const Engine& engine) {
     for (const MatchingModel* m : models)

@@ -71,8 +71,11 @@ constexpr TsStation tsStations[] = {
 // chamber takes the air as the inlet leaves it.
 void ramjetCycle(CalcState& s, GasModel& gas, EngineFlags f) {
     using namespace cycle;
-    const Flow entry =
-        intake(s, gas, Root::power, inletOf(f, Inlet::ofModel(f.subsonicInlet))).exit;
+    // Off the design the inlet may run supercritical, its recovery below its
+    // model's: the matching holds it.
+    const Inlet inlet = s.sigmaFixed > 0 ? Inlet::ofRecovery(s.sigmaFixed)
+                                         : inletOf(f, Inlet::ofModel(f.subsonicInlet));
+    const Flow entry = intake(s, gas, Root::power, inlet).exit;
     // The chamber's entry, under the names every chamber's balance is read by.
     s.pk = entry.Pt;
     s.Tk = entry.Tt;

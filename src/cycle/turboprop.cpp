@@ -108,6 +108,7 @@ void turbopropCycle(CalcState& s, GasModel& gas, EngineFlags flags) {
     s.Ttk = expanded.Tt;
 
     FreeTurbine freeTurbine{s.kpdtsv, s.kpdr, s.kpdvin, s.fis};
+    freeTurbine.fixedPressureRatio = s.pitsvFixed;
     const Flow driven = freeTurbine.run(expanded, air, gas);
     s.psiopt = freeTurbine.jetShare;
     s.pitsv = freeTurbine.pressureRatio;

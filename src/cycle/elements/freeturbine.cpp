@@ -36,6 +36,34 @@ Flow FreeTurbine::run(const Flow& in, const FreeStream& air, const GasModel& gas
         out.Tt = gas.temperatureOf(in.gas, h - work);
     }
     out.Pt = in.Pt / pressureRatio;
+    // Held at another pressure ratio (off the design), the jet gets what is
+    // left; at the best split's own, the best split as it is.
+    if (fixedPressureRatio > 0 && fixedPressureRatio != pressureRatio)
+        return runAt(in, L, gas);
+    return out;
+}
+
+// At the fixed pressure ratio: its isentropic drop is the turbine's share of
+// the expansion work L (J/kg) available down to ambient pressure.
+Flow FreeTurbine::runAt(const Flow& in, double L, const GasModel& gas) {
+    pressureRatio = fixedPressureRatio;
+    const double pOut = in.Pt / pressureRatio;
+    Flow out = in;
+    double drop = 0; // J/kg, isentropic
+    if (gas.constantProperties()) {
+        const double k = gas.k(in.gas, in.Tt);
+        const double cp = gas.cp(in.gas, in.Tt);
+        drop = cp * in.Tt * (1 - std::pow(pressureRatio, -(k - 1) / k));
+        work = efficiency * drop;
+        out.Tt = in.Tt - work / cp;
+    } else {
+        const double h = gas.enthalpy(in.gas, in.Tt);
+        drop = h - gas.enthalpy(in.gas, gas.isentropicTemperature(in.gas, in.Tt, in.Pt, pOut));
+        work = efficiency * drop;
+        out.Tt = gas.temperatureOf(in.gas, h - work);
+    }
+    jetShare = 1 - drop / L;
+    out.Pt = pOut;
     return out;
 }
 

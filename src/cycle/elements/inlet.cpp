@@ -2,8 +2,12 @@
 
 namespace cycle {
 
+double Inlet::recoveryAt(double Mp, PropertyRequests& requests) const {
+    return fixedRecovery > 0 ? fixedRecovery : requests.inletRecovery(Mp, subsonic);
+}
+
 Flow Inlet::run(const FreeStream& air, GasModel& gas) {
-    recovery = fixedRecovery > 0 ? fixedRecovery : gas.requests().inletRecovery(air.Mp, subsonic);
+    recovery = recoveryAt(air.Mp, gas.requests());
     Flow out;
     out.Pt = air.p * recovery / air.pi;
     out.Tt = air.T / air.tau;

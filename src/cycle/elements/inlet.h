@@ -24,6 +24,9 @@ struct Inlet {
         return inlet;
     }
 
+    // Its recovery at a flight Mach number.
+    double recoveryAt(double Mp, PropertyRequests& requests) const;
+
     Flow run(const FreeStream& air, GasModel& gas);
 };
 
