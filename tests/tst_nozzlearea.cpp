@@ -47,8 +47,15 @@ constexpr double pn = 50000;
 // Exit over throat area of the nozzle that expands fully from p0 to pn: the
 // sonic flux over the exit's.
 double fullExpansion(Gas& gas, double p0) {
-    if (gas.model->constantProperties())
-        return matching::fullExpansionAreaRatio(p0, pn, gas.model->k(burnt, T0));
+    if (gas.model->constantProperties()) {
+        const double k = gas.model->k(burnt, T0);
+        const double critical = std::pow((k + 1) / 2, k / (k - 1));
+        // The flux where the static pressure is p0/r, up to a constant.
+        const auto flux = [k](double r) {
+            return std::sqrt(std::pow(r, -2 / k) - std::pow(r, -(k + 1) / k));
+        };
+        return p0 / pn > critical ? flux(critical) / flux(p0 / pn) : 1;
+    }
     return sonicState(*gas.model, burnt, T0, p0).flux() /
            expandedTo(*gas.model, burnt, T0, p0, pn).flux();
 }

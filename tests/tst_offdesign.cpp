@@ -26,10 +26,11 @@ double cp(double k, double R) {
 // Mass flow per unit area of an isentropic stream from total pressure p0 and
 // temperature T0 where the static pressure is p0/pr (below the critical
 // ratio) or sonic, over p0/sqrt(T0), for a gas of k and R.
+double flux(double pr, double k, double R) {
+    return std::sqrt(2 * k / ((k - 1) * R) * (std::pow(pr, -2 / k) - std::pow(pr, -(k + 1) / k)));
+}
 double flowDensity(double pr, double k, double R) {
-    const double critical = std::pow((k + 1) / 2, k / (k - 1));
-    const double p = std::min(pr, critical);
-    return std::sqrt(2 * k / ((k - 1) * R) * (std::pow(p, -2 / k) - std::pow(p, -(k + 1) / k)));
+    return flux(std::min(pr, std::pow((k + 1) / 2, k / (k - 1))), k, R);
 }
 
 // The throat area a nozzle needs, up to a constant: G sqrt(T0)/(p0 flow
@@ -43,7 +44,7 @@ double throatArea(double G, double T0, double p0, double pr, double k, double R,
         // Below the critical ratio the fully expanding nozzle is converging.
         const double critical = std::pow((k + 1) / 2, k / (k - 1));
         const double exitOverThroat =
-            prDesign > critical ? flowDensity(1e9, k, R) / flowDensity(prDesign, k, R) : 1;
+            prDesign > critical ? flowDensity(1e9, k, R) / flux(prDesign, k, R) : 1;
         density = std::min(exitOverThroat * flowDensity(pr, k, R), flowDensity(1e9, k, R));
     }
     return G * std::sqrt(T0) / (p0 * density);
@@ -236,7 +237,9 @@ private slots:
         QTest::addColumn<QString>("engine");
         QTest::addColumn<OperatingPoint>("point");
         for (const Engine* e : engines()) {
-            if (!hasOffDesign(*e))
+            // The mass estimate is of an engine designed at rest at sea level.
+            if (!hasOffDesign(*e) ||
+                !OffDesign(*e, defaultInputs(*e), defaultsFlags(*e)).design().cycle.Meng)
                 continue;
             const double Tg = defaultInputs(*e)[inputIndex(*e, QStringLiteral("Tg"))];
             QTest::newRow(qPrintable(QLatin1String(e->id) + QLatin1String(", throttled back")))
@@ -251,13 +254,14 @@ private slots:
         QFETCH(QString, engine);
         QFETCH(OperatingPoint, point);
         const Engine& e = engineOf(engine);
-        const OffDesign offDesign(e, defaultInputs(e), EngineFlags{});
+        const OffDesign offDesign(e, defaultInputs(e), defaultsFlags(e));
         const CalcState& design = offDesign.design().cycle;
         QVERIFY(design.Meng > 0);
         const OperatingState at = offDesign.operate(point);
         QVERIFY2(at.matched, qPrintable(at.reason));
         QCOMPARE(at.cycle.Meng, design.Meng);
-        QVERIFY(relativeError(at.cycle.Mud, design.Meng / at.cycle.P) <= 1e-12);
+        const double thrust = design.Ne > 0 ? at.cycle.Ne : at.cycle.P; // or shaft power
+        QVERIFY(relativeError(at.cycle.Mud, design.Meng / thrust) <= 1e-12);
         QVERIFY(at.cycle.Mud > design.Mud); // less thrust from the same engine
     }
 
@@ -363,7 +367,7 @@ private slots:
         for (const Engine* e : engines()) {
             if (!hasOffDesign(*e))
                 continue;
-            const OffDesign offDesign(*e, defaultInputs(*e), EngineFlags{});
+            const OffDesign offDesign(*e, defaultInputs(*e), defaultsFlags(*e));
             const bool power = offDesign.design().cycle.Ne > 0;
             for (const double fraction : {0.97, 0.9}) {
                 const QString name =
@@ -380,7 +384,7 @@ private slots:
         QFETCH(QString, setting);
         QFETCH(double, fraction);
         const Engine& e = engineOf(engine);
-        const OffDesign offDesign(e, defaultInputs(e), EngineFlags{});
+        const OffDesign offDesign(e, defaultInputs(e), defaultsFlags(e));
         const CalcState& d = offDesign.design().cycle;
         OperatingPoint point = offDesign.designPoint();
         double wanted = 0;
@@ -422,7 +426,7 @@ private slots:
         for (const Engine* e : engines()) {
             if (!hasOffDesign(*e))
                 continue;
-            const OffDesign offDesign(*e, defaultInputs(*e), EngineFlags{});
+            const OffDesign offDesign(*e, defaultInputs(*e), defaultsFlags(*e));
             const OperatingPoint design = offDesign.designPoint();
             // At the design's flight condition the temperature limit binds at
             // the design point; in the cold air higher up the speed limit.
@@ -439,7 +443,7 @@ private slots:
         QFETCH(double, Mp);
         QFETCH(QString, binding);
         const Engine& e = engineOf(engine);
-        const OffDesign offDesign(e, defaultInputs(e), EngineFlags{});
+        const OffDesign offDesign(e, defaultInputs(e), defaultsFlags(e));
         const double designTg = offDesign.design().cycle.Tg;
         OperatingLimits limits;
         limits.Tg = designTg;
@@ -487,11 +491,13 @@ private slots:
         QTest::addColumn<EngineFlags>("flags");
         for (const Engine* e : engines())
             if (hasOffDesign(*e))
-                for (const EngineFlags flags : {EngineFlags{true, true}, EngineFlags{true, false}})
+                for (const bool converging : {true, false}) {
+                    const EngineFlags flags(defaultsFlags(*e).subsonicInlet, converging);
                     QTest::newRow(
                         qPrintable(QLatin1String(e->id) +
                                    (flags.convergingNozzle ? ", converging" : ", expanding")))
                         << QString(e->id) << flags;
+                }
     }
     void noJumpAcrossCriticalRatio() {
         QFETCH(QString, engine);
@@ -502,13 +508,15 @@ private slots:
         OperatingState before;
         bool crossed[2] = {};
         const double step = 0.002;
-        for (int k = 0; k <= 300; ++k) {
+        // From a hair above the design's Mach number: at rest a turboprop's
+        // equivalent power has a form of its own.
+        for (int k = 1; k <= 300; ++k) {
             OperatingPoint point = design;
             point.Mp = design.Mp + k * step;
-            const OperatingState at = offDesign.operate(point, k > 0 ? &before : nullptr);
+            const OperatingState at = offDesign.operate(point, k > 1 ? &before : nullptr);
             const QString where = QStringLiteral("Mp %1").arg(point.Mp);
             QVERIFY2(at.matched, qPrintable(where + ": " + at.reason));
-            if (k > 0) {
+            if (k > 1) {
                 QVERIFY2(relativeError(at.cycle.Gv, before.cycle.Gv) < 0.01, qPrintable(where));
                 const double thrust = at.cycle.Ne > 0 ? at.cycle.Ne : at.cycle.P;
                 const double thrustBefore = before.cycle.Ne > 0 ? before.cycle.Ne : before.cycle.P;
@@ -527,7 +535,7 @@ private slots:
         for (const Engine* e : engines()) {
             if (!hasOffDesign(*e) || QLatin1String(e->id) == QLatin1String("ramjet"))
                 continue;
-            const OffDesign offDesign(*e, defaultInputs(*e), EngineFlags{});
+            const OffDesign offDesign(*e, defaultInputs(*e), defaultsFlags(*e));
             OperatingPoint low = offDesign.designPoint();
             low.N = 0.9;
             OperatingPoint high = low;

@@ -118,8 +118,14 @@ private slots:
         nearby.Tg *= 1 + 1e-9;
         const OperatingState near = offDesign.operate(nearby);
         QVERIFY2(near.matched, qPrintable(near.reason));
-        for (const OperatingColumn& c : offDesign.columns())
-            QVERIFY2(relativeError(c.of(near), c.of(offDesign.design())) <= 1e-6, c.stem);
+        // A pressure that is 0 at the design (an exit fully expanded) moves
+        // off it by a hair of the ambient pressure.
+        const double pn = offDesign.design().cycle.pn;
+        for (const OperatingColumn& c : offDesign.columns()) {
+            const double design = c.of(offDesign.design());
+            const double floor = c.quantity == Quantity::pressure ? 1e-6 * pn : 0;
+            QVERIFY2(std::abs(c.of(near) - design) <= 1e-6 * std::abs(design) + floor, c.stem);
+        }
     }
 
     // Set by its shaft power or its gas generator's speed, the turboprop

@@ -23,11 +23,7 @@ double dryThroatScale(const MatchedNozzle& nozzle, const MatchContext& c) {
     DirectProperties direct;
     runCycle(c.engine, dry, direct, c.flags);
     // A converging-diverging nozzle keeps its area ratio as its throat moves.
-    const double k = matching::nozzleGas(nozzle, c, design).k;
-    const double exitOverThroat =
-        c.flags.convergingNozzle
-            ? 0
-            : matching::fullExpansionAreaRatio(design.*(nozzle.inletP), design.pn, k);
+    const double exitOverThroat = matching::exitOverThroatAt(nozzle, c, design);
     const auto throat = [&](const CalcState& s) {
         const matching::StreamGas gas = matching::nozzleGas(nozzle, c, s);
         return nozzle.flow(c, s) / matching::nozzleFlowDensity(s.*(nozzle.inletP),

@@ -1,6 +1,7 @@
 #include "cycle/mapmatching.h"
 
 #include "cycle/run.h"
+#include "cycle/steps.h"
 
 #include <QCoreApplication>
 
@@ -388,17 +389,14 @@ double nozzleFlowDensity(double p0, double T0, double pn, double k, double R,
     return std::min(exitOverThroat * density(std::min(pr, critical)), choked);
 }
 
-double fullExpansionAreaRatio(double p0, double pn, double k) {
-    const double pr = p0 / pn;
-    const double critical = criticalPressureRatio(k);
-    if (!(pr > critical))
-        return 1;
-    // The flux where the static pressure is p0/r, over p0 sqrt(2 k/((k - 1) R T0)):
-    // the sonic throat's over the supersonic exit's.
-    const auto flux = [k](double r) {
-        return std::sqrt(std::pow(r, -2 / k) - std::pow(r, -(k + 1) / k));
-    };
-    return flux(critical) / flux(pr);
+double exitOverThroatAt(const MatchedNozzle& n, const MatchContext& c, const CalcState& s) {
+    if (c.flags.convergingNozzle)
+        return 0;
+    CalcState copy = s;
+    DirectProperties direct;
+    const std::unique_ptr<GasModel> gas = gasModelOf(c.flags, copy, direct);
+    const Flow in = cycle::flowAt(s.*(n.inletP), s.*(n.inletT), n.gas ? n.gas(s) : Composition{});
+    return cycle::fullExpansionAreaRatio(in, s.pn, *gas);
 }
 
 StreamGas nozzleGas(const MatchedNozzle& n, const MatchContext& c, const CalcState& s) {
@@ -433,8 +431,7 @@ Setup setUp(const MatchingModel& model, const MatchContext& c, const QVector<Sca
     for (const MatchedNozzle& n : model.nozzles) {
         const StreamGas gas = nozzleGas(n, c, d);
         Setup::Nozzle areas;
-        if (!c.flags.convergingNozzle)
-            areas.exitOverThroat = fullExpansionAreaRatio(d.*(n.inletP), d.pn, gas.k);
+        areas.exitOverThroat = exitOverThroatAt(n, c, d);
         areas.throat = n.flow(c, d) / nozzleFlowDensity(d.*(n.inletP), d.*(n.inletT), d.pn, gas.k,
                                                         gas.R, areas.exitOverThroat);
         setup.nozzles.push_back(areas);

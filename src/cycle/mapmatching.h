@@ -58,6 +58,10 @@ struct StreamGas {
 };
 StreamGas nozzleGas(const MatchedNozzle& n, const MatchContext& c, const CalcState& s);
 
+// The exit over throat area of a nozzle at a state where it expands fully:
+// a converging-diverging nozzle's fixed areas; 0 of a converging nozzle.
+double exitOverThroatAt(const MatchedNozzle& n, const MatchContext& c, const CalcState& s);
+
 // Solves an operating point into out (cycle, matched or reason, spools and
 // components); `start` the unknowns of a neighbouring point (empty: the design).
 void solve(const MatchingModel& model, const MatchContext& c, const QVector<ScaledMap>& maps,

@@ -103,8 +103,4 @@ double nozzleFlowDensity(double p0, double T0, double pn, double k, double R,
 // The critical pressure ratio, total over static, of a gas of k.
 double criticalPressureRatio(double k);
 
-// The exit over throat area of a nozzle that expands fully from p0 to pn (1
-// where the pressure ratio is subcritical).
-double fullExpansionAreaRatio(double p0, double pn, double k);
-
 } // namespace matching

@@ -365,6 +365,10 @@ OperatingState OffDesign::operate(const OperatingPoint& point, const OperatingSt
 
 OperatingState OffDesign::maximumRating(double H, double Mp, const OperatingLimits& limits) const {
     OperatingState none;
+    if (!designState.matched || !model) {
+        none.reason = designState.reason;
+        return none;
+    }
     if (!std::isfinite(limits.Tg) && !std::isfinite(limits.N) &&
         !std::isfinite(limits.surgeMargin)) {
         none.reason = tr("a maximum rating needs a limit on Tg, N or the surge margin");
@@ -386,9 +390,11 @@ OperatingState OffDesign::maximumRating(double H, double Mp, const OperatingLimi
         };
         if (std::isfinite(limits.Tg))
             take(s.cycle.Tg / limits.Tg - 1, "Tg");
+        // A governed spool's speed is not the throttle's to limit.
         if (std::isfinite(limits.N))
-            for (double n : s.spoolSpeeds)
-                take(n / limits.N - 1, "N");
+            for (int i = 0; i < s.spoolSpeeds.size(); ++i)
+                if (i != model->governedSpool)
+                    take(s.spoolSpeeds[i] / limits.N - 1, "N");
         if (std::isfinite(limits.surgeMargin))
             for (const ComponentOperation& c : s.components)
                 if (std::isfinite(c.surgeMargin))

@@ -32,7 +32,8 @@ Composition burnt(const CalcState& s) {
 }
 
 constexpr MatchedNozzle nozzles[] = {
-    {"nozzleChoked", "nozzle", "the nozzle is choked", &S::pis, &S::pg, &S::Tg, nozzleGas, burnt},
+    {"nozzleChoked", "nozzle", "the nozzle is choked", &S::pis, &S::pg, &S::Tg, nozzleGas, burnt,
+     &S::exitAreaRatio},
 };
 
 // The inlet's recovery, about its design value; the cycle's inlet runs at it.

@@ -130,7 +130,7 @@ constexpr MatchedComponent components[] = {
 
 constexpr MatchedNozzle nozzles[] = {
     {"nozzleChoked", "nozzle", "the nozzle is choked", &S::pis, &S::pf, &S::Tf, nozzleGas,
-     nozzleStream},
+     nozzleStream, &S::exitAreaRatio},
 };
 
 constexpr MatchedUnknown unknowns[] = {{&S::m}, {&S::lambda1}};

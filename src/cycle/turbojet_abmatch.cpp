@@ -67,7 +67,7 @@ constexpr MatchedComponent components[] = {
 
 constexpr MatchedNozzle nozzles[] = {
     {"nozzleChoked", "nozzle", "the nozzle is choked", &S::pis, &S::pf, &S::Tf, nozzleGas,
-     nozzleStream},
+     nozzleStream, &S::exitAreaRatio},
 };
 
 double throatScale(const MatchContext& c, const OperatingPoint& p, int nozzle) {

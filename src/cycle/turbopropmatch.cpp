@@ -25,7 +25,8 @@ constexpr ResultField extras[] = {
     {"lambdas", "λ_n", "velocity coefficient at nozzle outlet", &S::lambdas, Q::none, 'f', 4, 0},
 };
 
-constexpr SpoolRow spools[] = {{"N", "gas generator spool"}, {"Nft", "free turbine spool"}};
+constexpr SpoolRow spools[] = {{"N", "n_gg", "relative speed of the gas generator"},
+                               {"Nft", "n_ft", "relative speed of the free turbine"}};
 
 // Air through the compressor, gas through the compressor turbine's guide
 // vanes (the cooling air joins behind them), through the free turbine and
@@ -72,7 +73,8 @@ constexpr MatchedComponent components[] = {
 };
 
 constexpr MatchedNozzle nozzles[] = {
-    {"nozzleChoked", "nozzle", "the nozzle is choked", &S::pis, &S::pt, &S::Tt, nozzleGas, burnt},
+    {"nozzleChoked", "nozzle", "the nozzle is choked", &S::pis, &S::pt, &S::Tt, nozzleGas, burnt,
+     &S::exitAreaRatio},
 };
 
 // The free turbine's pressure ratio, about its design value; the cycle runs

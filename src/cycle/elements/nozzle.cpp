@@ -124,6 +124,21 @@ StaticState fixedExitOf(const GasModel& gas, const Composition& c, double T0, do
 
 } // namespace
 
+double fullExpansionAreaRatio(const Flow& in, double pn, GasModel& gas) {
+    const double T0 = in.Tt, p0 = in.Pt;
+    if (gas.constantProperties()) {
+        // As the nozzle's own check of a sized exit: 1/q of the full expansion.
+        const double k = gas.k(in.gas, T0);
+        if (!(p0 / pn > std::pow((k + 1) / 2, k / (k - 1))))
+            return 1;
+        return 1 / properties::q(expandedLambda(pn / p0, k, Root::power), k);
+    }
+    const StaticState sonic = sonicState(gas, in.gas, T0, p0);
+    if (!(sonic.p > pn))
+        return 1;
+    return sonic.flux() / expandedTo(gas, in.gas, T0, p0, pn).flux();
+}
+
 bool choked(double pis, bool convergingNozzle) {
     return pis > criticalPressureRatio && convergingNozzle;
 }

@@ -19,6 +19,11 @@ bool choked(double pis, bool convergingNozzle);
 // Isentropic exit velocity coefficient of a nozzle fully expanded to pisInv.
 double expandedLambda(double pisInv, double k, Root root);
 
+// The exit over throat area of a converging-diverging nozzle that expands
+// fully from the flow `in` to ambient pressure pn (1 where it would not
+// choke): the areas of a fixed nozzle sized at that point.
+double fullExpansionAreaRatio(const Flow& in, double pn, GasModel& gas);
+
 // A propelling nozzle: converging (choked when its pressure ratio is
 // supercritical, else expanding fully to ambient pressure) or
 // converging-diverging: expanding fully to ambient pressure, or, of fixed
