@@ -65,7 +65,7 @@ int matchedOf(const Envelope& e) {
 // One envelope: `at` solves a point from an optional neighbour, the point
 // before it at the same altitude, or at Mach 0 the one of the altitude below.
 Envelope
-envelope(double highestMach,
+envelope(double lowestMach, double highestMach,
          const std::function<OperatingState(double H, double Mp, const OperatingState* near)>& at) {
     Envelope e;
     e.points.reserve(machSteps * altitudeSteps);
@@ -73,7 +73,7 @@ envelope(double highestMach,
     for (int h = 0; h < altitudeSteps; ++h) {
         const double H = highestAltitude * h / (altitudeSteps - 1);
         for (int m = 0; m < machSteps; ++m) {
-            const double Mp = highestMach * m / (machSteps - 1);
+            const double Mp = lowestMach + (highestMach - lowestMach) * m / (machSteps - 1);
             const OperatingState* near = nullptr;
             if (m > 0)
                 near = &e.points.back();
@@ -104,7 +104,12 @@ int main(int argc, char* argv[]) {
     for (const Engine* engine : engines()) {
         if (!hasOffDesign(*engine))
             continue;
-        const OffDesign design(*engine, defaultInputs(*engine), EngineFlags{});
+        // A design in supersonic flight takes the supersonic inlet.
+        const int machInput = inputIndex(*engine, QStringLiteral("Mp"));
+        const bool supersonic =
+            engine->readsSubsonicInlet && machInput >= 0 && defaultInputs(*engine)[machInput] > 1.5;
+        const OffDesign design(*engine, defaultInputs(*engine),
+                               supersonic ? EngineFlags{false, false} : EngineFlags{});
         const OperatingPoint d = design.designPoint();
 
         // Points near the design: throttled by up to 150 K, climbing to 3 km,
@@ -128,31 +133,36 @@ int main(int argc, char* argv[]) {
 
         const InputField& mach =
             engine->inputs[std::size_t(inputIndex(*engine, QStringLiteral("Mp")))];
-        const double highestMach = std::min(1.9, mach.range.high);
+        // Subsonic and transonic engines from rest; a ramjet about its design.
+        const bool fast = d.Mp > 1.2;
+        const double lowestMach = fast ? 0.6 * d.Mp : 0;
+        const double highestMach = std::min(fast ? 1.4 * d.Mp : 1.9, mach.range.high);
         OperatingLimits limits;
         limits.Tg = d.Tg;
         limits.N = 1.05;
         Envelope atTg, rated;
         std::vector<double> tgTimes, ratedTimes, tgUnmatched;
         for (int i = 0; i < std::max(3, repetitions / 4); ++i) {
-            atTg = envelope(highestMach, [&](double H, double Mp, const OperatingState* near) {
-                OperatingPoint p = d;
-                p.H = H;
-                p.Mp = Mp;
-                return design.operate(p, near);
-            });
+            atTg = envelope(lowestMach, highestMach,
+                            [&](double H, double Mp, const OperatingState* near) {
+                                OperatingPoint p = d;
+                                p.H = H;
+                                p.Mp = Mp;
+                                return design.operate(p, near);
+                            });
             tgTimes.push_back(atTg.ms);
             tgUnmatched.push_back(atTg.unmatchedMs);
-            rated = envelope(highestMach, [&](double H, double Mp, const OperatingState*) {
-                return design.maximumRating(H, Mp, limits);
-            });
+            rated =
+                envelope(lowestMach, highestMach, [&](double H, double Mp, const OperatingState*) {
+                    return design.maximumRating(H, Mp, limits);
+                });
             ratedTimes.push_back(rated.ms);
         }
         const int total = machSteps * altitudeSteps;
-        std::printf("  %d x %d envelope, Mach 0 to %.2g, 0 to %.0f km, at Tg %.0f K "
+        std::printf("  %d x %d envelope, Mach %.2g to %.2g, 0 to %.0f km, at Tg %.0f K "
                     "(neighbour starts): median %.1f ms (%.1f ms on the unmatched), %d/%d matched "
                     "(%.0f %%)\n",
-                    machSteps, altitudeSteps, highestMach, highestAltitude / 1000, d.Tg,
+                    machSteps, altitudeSteps, lowestMach, highestMach, highestAltitude / 1000, d.Tg,
                     median(tgTimes), median(tgUnmatched), matchedOf(atTg), total,
                     100.0 * matchedOf(atTg) / total);
         printReasons("at Tg", atTg);

@@ -559,7 +559,7 @@ private slots:
         QTest::newRow("turbojet, far too cold to run")
             << "turbojet" << Inputs() << OperatingPoint{0, 0, 400} << "below idle";
         QTest::newRow("turbofan, far too cold to run")
-            << "turbofan" << Inputs() << OperatingPoint{0, 0, 450} << "below idle";
+            << "turbofan" << Inputs() << OperatingPoint{0, 0, 450} << "leaves its maps";
         QTest::newRow("turbojet, cruise at the take-off throttle: over-speed")
             << "turbojet" << Inputs() << OperatingPoint{11000, 0.8, 1400} << "over-speed";
         QTest::newRow("turbofan, beyond the subsonic inlet's Mach numbers")

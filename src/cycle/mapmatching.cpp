@@ -74,7 +74,11 @@ public:
         , maps(maps)
         , setup(setup)
         , p(p)
-        , layout(model) {}
+        , layout(model) {
+        // A nozzle's throat at the point, once: it may take a cycle of its own.
+        for (std::size_t n = 0; n < model.nozzles.size(); ++n)
+            throatScales.push_back(model.throatScale ? model.throatScale(c, p, int(n)) : 1.0);
+    }
 
     int size() const { return layout.size; }
 
@@ -181,7 +185,7 @@ public:
                std::sqrt(s.*(mc.inletT) / setup.components[i].inletT);
     }
 
-    double throatScale(int n) const { return m.throatScale ? m.throatScale(c, p, n) : 1.0; }
+    double throatScale(int n) const { return throatScales[std::size_t(n)]; }
 
     // The flow reaching the nozzle less the flow its throat passes, over the
     // design's flow.
@@ -213,6 +217,7 @@ public:
     const Setup& setup;
     const OperatingPoint& p;
     Layout layout;
+    std::vector<double> throatScales;
 };
 
 // The problem as Eigen's solver asks for it.
@@ -291,7 +296,11 @@ OperatingPoint startPoint(const OperatingPoint& to, const CalcState& s, double N
 // Why a solved point is not one the engine can run at: surge, a speed off
 // its map, a nozzle that cannot pass the flow; empty when it can.
 QString physicalReason(const MatchingModel& m, const OperatingState& out,
-                       const QVector<ScaledMap>& maps) {
+                       const QVector<ScaledMap>& maps, QString* stop = nullptr) {
+    const auto stopped = [stop](const char* name) {
+        if (stop)
+            *stop = QLatin1String(name);
+    };
     for (int i = 0; i < out.components.size(); ++i) {
         const ComponentOperation& op = out.components[i];
         const MapComponentRow& row = m.components[std::size_t(i)].row;
@@ -299,27 +308,37 @@ QString physicalReason(const MatchingModel& m, const OperatingState& out,
             continue;
         const maps::CompressorMap& map = compressorMap(maps[i]);
         const maps::CompressorPoint point = maps[i].scaling.at(map, op.speed, op.coordinate);
-        if (point.lineSide == maps::AxisSide::below || op.surgeMargin < 0)
+        if (point.lineSide == maps::AxisSide::below || op.surgeMargin < 0) {
+            stopped("surge");
             return tr("the %1 would surge: its operating point lies beyond the surge line")
                 .arg(tr(row.name));
-        if (point.speedSide == maps::AxisSide::above)
+        }
+        if (point.speedSide == maps::AxisSide::above) {
+            stopped("Nc");
             return tr("over-speed: the %1's corrected speed %2 is above its map's highest speed "
                       "line")
                 .arg(tr(row.name))
                 .arg(op.speed, 0, 'f', 3);
-        if (point.speedSide == maps::AxisSide::below)
+        }
+        if (point.speedSide == maps::AxisSide::below) {
+            stopped("idle");
             return tr("the %1's corrected speed %2 is below its map's lowest speed line: the "
                       "engine would run below idle")
                 .arg(tr(row.name))
                 .arg(op.speed, 0, 'f', 3);
-        if (point.lineSide == maps::AxisSide::above)
+        }
+        if (point.lineSide == maps::AxisSide::above) {
+            stopped("choke");
             return tr("the %1 would run past choke, beyond its map's last R-line")
                 .arg(tr(row.name));
+        }
     }
     for (const MatchedNozzle& n : m.nozzles)
-        if (!(out.cycle.*(n.pressureRatio) > 1))
+        if (!(out.cycle.*(n.pressureRatio) > 1)) {
+            stopped("nozzle");
             return tr("the %1 cannot pass the flow: its pressure ratio would fall to 1")
                 .arg(tr(n.name));
+        }
     return QString();
 }
 
@@ -465,24 +484,31 @@ void solve(const MatchingModel& model, const MatchContext& c, const QVector<Scal
     Eigen::VectorXd lastSolved = x;
     OperatingPoint lastPoint = origin;
     // Step there from the start, then from the design, in more and more steps.
-    for (int attempt = 0; !found && attempt < 2; ++attempt) {
+    bool leftMaps = false; // on the way: the way ends there
+    for (int attempt = 0; !found && !leftMaps && attempt < 2; ++attempt) {
         const Eigen::VectorXd x0 = attempt == 0 ? x : problem.designUnknowns();
         const OperatingPoint o = attempt == 0 ? origin : startPoint(p, c.design, 1);
         if (attempt == 1 && start.isEmpty())
             break; // the design was the start already
-        for (int steps = 4; !found && steps <= 64; steps *= 4) {
+        for (int steps = 4; !found && !leftMaps && steps <= 64; steps *= 4) {
             Eigen::VectorXd walk = x0;
             bool onPath = true;
-            for (int k = 1; k <= steps && onPath; ++k) {
+            for (int k = 1; k <= steps && onPath && !leftMaps; ++k) {
                 const OperatingPoint q = between(o, p, double(k) / steps);
                 const Problem step(model, c, maps, setup, q);
                 onPath = solveFrom(step, walk);
                 if (onPath && attempt == 0) {
                     lastSolved = walk;
                     lastPoint = q;
+                    // A way that leaves the maps ends there: the point
+                    // beyond is no more one the engine can run at.
+                    OperatingState onTheWay;
+                    step.evaluate(walk, onTheWay.cycle);
+                    describe(step, walk, onTheWay);
+                    leftMaps = k < steps && !physicalReason(model, onTheWay, maps).isEmpty();
                 }
             }
-            if (onPath) {
+            if (onPath && !leftMaps) {
                 solved = walk;
                 found = true;
             }
@@ -494,7 +520,7 @@ void solve(const MatchingModel& model, const MatchContext& c, const QVector<Scal
         OperatingState onTheWay;
         if (last.evaluate(lastSolved, onTheWay.cycle)) {
             describe(last, lastSolved, onTheWay);
-            const QString why = physicalReason(model, onTheWay, maps);
+            const QString why = physicalReason(model, onTheWay, maps, &out.stop);
             const bool byTemperature =
                 !std::isfinite(p.N) && !std::isfinite(p.P) && !std::isfinite(p.Ne);
             if (!why.isEmpty())
@@ -511,7 +537,7 @@ void solve(const MatchingModel& model, const MatchContext& c, const QVector<Scal
     }
     problem.evaluate(solved, out.cycle);
     describe(problem, solved, out);
-    out.reason = physicalReason(model, out, maps);
+    out.reason = physicalReason(model, out, maps, &out.stop);
     out.matched = out.reason.isEmpty();
 }
 

@@ -383,7 +383,7 @@ OperatingState OffDesign::maximumRating(double H, double Mp, const OperatingLimi
     const auto overstep = [&](const OperatingState& s) {
         Overstep o{-1, ""};
         if (!s.matched)
-            return Overstep{1, ""};
+            return Overstep{1, "unmatched"};
         const auto take = [&](double by, const char* name) {
             if (by > o.by)
                 o = {by, name};
@@ -443,7 +443,10 @@ OperatingState OffDesign::maximumRating(double H, double Mp, const OperatingLimi
             boost::math::tools::eps_tolerance<double>(30), iterations);
     } catch (const std::exception&) {
     }
-    const Overstep binding = overstep(at(best.cycle.Tg * (1 + 1e-6), &best));
-    best.limiter = QLatin1String(binding.limiter);
+    // The limit that binds, or what stops the matching just above.
+    const OperatingState above = at(best.cycle.Tg * (1 + 1e-6), &best);
+    const Overstep binding = overstep(above);
+    best.limiter =
+        !above.matched && !above.stop.isEmpty() ? above.stop : QLatin1String(binding.limiter);
     return best;
 }

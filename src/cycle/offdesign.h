@@ -76,7 +76,12 @@ struct OperatingState {
     bool choked[2] = {};         // each nozzle's pressure ratio is supercritical for its stream's k
     QVector<double> spoolSpeeds; // relative mechanical speed of each spool, 1 at design
     QVector<ComponentOperation> components; // each compressor and turbine on its map
-    QString limiter; // of a maximum rating: the limit that binds ("Tg", "N", "surgeMargin")
+    // Of a maximum rating: the limit that binds ("Tg", "N", "surgeMargin"), or
+    // what ends the matching above it ("surge", "Nc": the corrected speed past
+    // the map's fastest line, "choke", "idle", "nozzle", "unmatched").
+    QString limiter;
+    // Of an unmatched point, what stops it, by the same names; empty else.
+    QString stop;
     QVector<double> unknowns; // the matching's solution, to start a neighbouring point from
 };
 
