@@ -14,12 +14,14 @@ bool lit(const OperatingPoint& p) {
 void prepare(const MatchContext&, const OperatingPoint& p, CalcState& s) {
     if (!std::isnan(p.Tf))
         s.Tf = p.Tf;
+    s.afterburnerUnlit = lit(p) ? 0 : 1;
 }
 
 double dryThroatScale(const MatchedNozzle& nozzle, const MatchContext& c) {
     const CalcState& design = c.design;
     CalcState dry = design;
     dry.Tf = 0;
+    dry.afterburnerUnlit = 1;
     DirectProperties direct;
     runCycle(c.engine, dry, direct, c.flags);
     // A converging-diverging nozzle keeps its area ratio as its throat moves.

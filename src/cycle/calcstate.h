@@ -50,6 +50,8 @@ struct CalcState {
     double pikEq = 0, Meng = 0, Mud = 0;
     // Afterburner inputs
     double Tf = 0, etaf = 0, sigmaf = 0;
+    // Off the design 1: the afterburner is unlit; 0 at a design point.
+    double afterburnerUnlit = 0;
     // Turbofan
     double m = 0, pvn = 0, Tvn = 0, piv = 0, kpdv = 0, kpdtk = 0, kpdtv = 0;
     double pitk = 0, ptk = 0, Ttk = 0, pitv = 0, ptv = 0, Ttv = 0;

@@ -152,8 +152,9 @@ void combustion(CheckContext& c) {
     const StateValue fuel = c.row->values[0], exit = c.row->values[1], entry = c.row->values[2],
                      efficiency = c.row->values[3];
     const double g = c.s.*fuel;
-    // Unlit: no fuel, and the gas leaves at its entry temperature.
-    if (g == 0 && c.s.*exit == c.s.*entry)
+    // An afterburner unlit off the design: no fuel, the gas leaves at its
+    // entry temperature.
+    if (c.s.afterburnerUnlit != 0 && g == 0 && c.s.*exit == c.s.*entry)
         return;
     if (isFinite(c.s.*entry) && !(c.s.*exit > c.s.*entry))
         c.error({exit, entry}, [&] {

@@ -143,10 +143,11 @@ void turbofanAbCycle(CalcState& s, GasModel& gas, EngineFlags f) {
 
     // Afterburner: fuel per kilogram of total air; the core gas carries gT.
     Afterburner afterburner{s.Tf, s.etaf, s.sigmaf};
+    afterburner.unlit = s.afterburnerUnlit != 0;
     const Flow heated = afterburner.run(mixed, s.gT, gas);
     keep(s, afterburner, heated, &S::hAirTsm, &S::hGasTsm);
-    // Unlit off the design (Tf 0), the gas leaves it at its entry temperature.
-    if (!(s.Tf > 0))
+    // Unlit off the design, the gas leaves it at its entry temperature.
+    if (afterburner.unlit)
         s.Tf = heated.Tt;
     s.abFuelAir = heated.gas.fuelAir;
 

@@ -106,10 +106,11 @@ void turbojetAbCycle(CalcState& s, GasModel& gas, EngineFlags f) {
     // The gas of the main chamber is heated further, so its enthalpy rise
     // enters the balance with gT.
     Afterburner afterburner{s.Tf, s.etaf, s.sigmaf};
+    afterburner.unlit = s.afterburnerUnlit != 0;
     const Flow heated = afterburner.run(expanded, s.gT, gas);
     keep(s, afterburner, heated, &S::hAirTt, &S::hGasTt);
-    // Unlit off the design (Tf 0), the gas leaves it at its entry temperature.
-    if (!(s.Tf > 0))
+    // Unlit off the design, the gas leaves it at its entry temperature.
+    if (afterburner.unlit)
         s.Tf = heated.Tt;
     s.alfa = 1 / ((s.gTf + s.gT) * gas.stoichiometricAir());
     s.abFuelAir = heated.gas.fuelAir;

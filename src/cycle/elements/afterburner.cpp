@@ -8,9 +8,9 @@ Flow Afterburner::run(const Flow& in, double chamberFuelAir, GasModel& gas) {
     // Of varying properties the entering gas's own fuel counts, whatever the
     // main chamber's ratio.
     const double burnt = gas.constantProperties() ? chamberFuelAir : in.gas.fuelAir * in.W;
-    // Unlit, its temperature not above the entry's (0 off the design): no
-    // fuel burns and the gas passes with its pressure loss only.
-    if (!(exitTemperature > in.Tt)) {
+    // Unlit (off the design): no fuel burns and the gas passes with its
+    // pressure loss only.
+    if (unlit) {
         balance = gas.burn(in.Tt, in.Tt, efficiency, burnt, in.W);
         balance.fuelAir = 0;
         return out;

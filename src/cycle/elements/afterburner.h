@@ -5,8 +5,8 @@
 namespace cycle {
 
 // An afterburner: heats the gas further to its exit temperature and loses
-// total pressure. The gas entering carries the main chamber's fuel. An exit
-// temperature at or below the entry's leaves it unlit.
+// total pressure. The gas entering carries the main chamber's fuel. Unlit,
+// it burns nothing and its exit temperature is the entry's.
 struct Afterburner {
     Afterburner(double exitTemperature, double efficiency, double recovery)
         : exitTemperature(exitTemperature)
@@ -21,6 +21,8 @@ struct Afterburner {
 
     // chamberFuelAir: the main chamber's fuel per kg of its air; in.W the
     // air entering per kg of core air.
+    bool unlit = false;
+
     Flow run(const Flow& in, double chamberFuelAir, GasModel& gas);
 };
 
