@@ -19,10 +19,10 @@ struct Afterburner {
 
     GasModel::FuelBalance balance; // result: fuel per kg of the air entering
 
+    bool unlit = false; // off the design: it burns nothing
+
     // chamberFuelAir: the main chamber's fuel per kg of its air; in.W the
     // air entering per kg of core air.
-    bool unlit = false;
-
     Flow run(const Flow& in, double chamberFuelAir, GasModel& gas);
 };
 
