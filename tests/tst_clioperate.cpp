@@ -37,14 +37,19 @@ class TestCliOperate : public QObject {
         return QJsonDocument::fromJson(line.toUtf8()).object();
     }
 
-    static const OffDesign& defaultDesign(const QString& id) {
+    // The engine's default inputs designed with the flags, built once.
+    static const OffDesign& designWith(const QString& id, const EngineFlags& flags) {
         static QMap<QString, std::shared_ptr<const OffDesign>> designs;
-        auto& d = designs[id];
+        auto& d = designs[(QStringList{id} + flagArguments(flags)).join(' ')];
         if (!d) {
             const Engine& e = *engineNamed(id);
-            d = std::make_shared<const OffDesign>(e, defaultInputs(e), EngineFlags{});
+            d = std::make_shared<const OffDesign>(e, defaultInputs(e), flags);
         }
         return *d;
+    }
+
+    static const OffDesign& defaultDesign(const QString& id) {
+        return designWith(id, defaultsFlags(*engineNamed(id)));
     }
 
     static bool givesShaftPower(const Engine& e) {
@@ -248,16 +253,38 @@ private slots:
         QTest::addColumn<OperatingPoint>("point");
         QTest::addColumn<bool>("strict");
         QTest::addColumn<QString>("status"); // as written, with --strict applied
+        QTest::addColumn<EngineFlags>("flags");
         for (const QString& id : offDesignEngineIds()) {
-            const Engine& e = *engineNamed(id);
-            const OffDesign engine(e, defaultInputs(e), EngineFlags{});
+            const EngineFlags flags = defaultsFlags(*engineNamed(id));
+            const OffDesign& engine = designWith(id, flags);
             const std::optional<OperatingPoint> error = pointWith(engine, PointStatus::error);
-            const std::optional<OperatingPoint> warning = pointWith(engine, PointStatus::warning);
-            QVERIFY2(error && warning, qPrintable(id));
-            QTest::addRow("%s, an error", qPrintable(id)) << id << *error << false << "error";
-            QTest::addRow("%s, a warning", qPrintable(id)) << id << *warning << false << "warning";
+            QVERIFY2(error, qPrintable(id));
+            QTest::addRow("%s, an error", qPrintable(id))
+                << id << *error << false << "error" << flags;
+            // Only the inlet's recovery and the efficiencies warn: an engine
+            // that checks neither (the turboprop) has no warning to give.
+            const Rows<PhysicalCheck> checks = engine.engine().checks;
+            if (std::none_of(checks.begin(), checks.end(), [](const PhysicalCheck& c) {
+                    return c.kind == CheckKind::recovery || c.kind == CheckKind::efficiency;
+                }))
+                continue;
+            // With the other nozzle where the default one gives none: a
+            // ramjet's supersonic inlet never warns, and with its expanding
+            // nozzle nor do its efficiencies; a choked converging one's do.
+            EngineFlags otherNozzle = flags;
+            otherNozzle.convergingNozzle = !flags.convergingNozzle;
+            std::optional<OperatingPoint> warning;
+            EngineFlags warned = flags;
+            for (const EngineFlags& f : {flags, otherNozzle})
+                if (!warning) {
+                    warning = pointWith(designWith(id, f), PointStatus::warning);
+                    warned = f;
+                }
+            QVERIFY2(warning, qPrintable(id));
+            QTest::addRow("%s, a warning", qPrintable(id))
+                << id << *warning << false << "warning" << warned;
             QTest::addRow("%s, a warning, strict", qPrintable(id))
-                << id << *warning << true << "error";
+                << id << *warning << true << "error" << warned;
         }
     }
     void findingsOfAnOperatingPoint() {
@@ -265,12 +292,12 @@ private slots:
         QFETCH(OperatingPoint, point);
         QFETCH(bool, strict);
         QFETCH(QString, status);
-        const Engine& e = *engineNamed(engine);
-        const OperatingState expected =
-            OffDesign(e, defaultInputs(e), EngineFlags{}).operate(point);
+        QFETCH(EngineFlags, flags);
+        const OperatingState expected = designWith(engine, flags).operate(point);
         QVERIFY(!expected.findings.isEmpty());
         const int exit = status == "error" ? 4 : 0;
-        QStringList arguments = QStringList{engine} + operateArguments(point);
+        QStringList arguments =
+            QStringList{engine} + flagArguments(flags) + operateArguments(point);
         if (strict)
             arguments << "--strict";
 
@@ -322,7 +349,7 @@ private slots:
     void outsideTheEnthalpyFit() {
         QFETCH(QString, engine);
         QFETCH(QString, Tg);
-        const Output o = cli({engine, "--operate", "Tg=" + Tg});
+        const Output o = cli(engineArguments(engine) + QStringList{"--operate", "Tg=" + Tg});
         QCOMPARE(o.status, 3);
         QVERIFY2(o.err.contains("not matched: the turbine inlet temperature is outside the range "
                                 "of the enthalpy fit, 300 K to 2900 K"),
@@ -403,8 +430,12 @@ private slots:
         QFETCH(double, value);
         QFETCH(QStringList, path);
         const QString given = QStringLiteral("%1=%2").arg(name).arg(value, 0, 'g', 12);
-        const Output o = cli({engine, "--units", units, "--operate", "Mp=0.3", "--operate", given,
-                              "--format", "json"});
+        // Mach 0.3, or a little slower than a supersonic design flies.
+        const double Mp = std::max(0.3, 0.9 * defaultDesign(engine).designPoint().Mp);
+        const Output o =
+            cli(engineArguments(engine) + QStringList{"--units", units, "--operate",
+                                                      QStringLiteral("Mp=%1").arg(Mp), "--operate",
+                                                      given, "--format", "json"});
         QCOMPARE(o.status, 0);
         const QJsonObject run = json(lines(o.out).value(0));
         QCOMPARE(run["operating"].toObject()[name].toDouble(), value);
@@ -416,7 +447,8 @@ private slots:
                  qPrintable(QString::number(back.toDouble(), 'g', 17)));
 
         // The text shows the throttle given and the matched Tg.
-        const Output text = cli({engine, "--units", units, "--operate", given});
+        const Output text =
+            cli(engineArguments(engine) + QStringList{"--units", units, "--operate", given});
         QCOMPARE(text.status, 0);
         QVERIFY2(text.out.contains(
                      QRegularExpression("\\n" + name + " +\\S+ +" +
@@ -458,13 +490,13 @@ private slots:
         OperatingPoint point = plain.designPoint();
         point.Tg -= 100;
         const QStringList arguments =
-            QStringList{engine, "--format", "json"} + operateArguments(point);
+            engineArguments(engine) + QStringList{"--format", "json"} + operateArguments(point);
         const Output o = cli(arguments + QStringList{"--map", component + '=' + file});
         QCOMPARE(o.status, 0);
         const QJsonObject results = json(lines(o.out).value(0))["results"].toObject();
 
         const Engine& e = *engineNamed(engine);
-        const OffDesign withMap(e, defaultInputs(e), EngineFlags{},
+        const OffDesign withMap(e, defaultInputs(e), defaultsFlags(e),
                                 UserMaps{{component, *maps::shippedMap(map)}});
         const OperatingState expected = withMap.operate(point);
         QVERIFY(expected.matched);
@@ -476,6 +508,9 @@ private slots:
 
     // With limits each point is the maximum rating at its H and Mp: the one
     // limit given binds, is named, and holds; the throttles given are ignored.
+    // At the design's flight condition and at 11 km, Mach 0.8 or 80 % of the
+    // design's supersonic Mach number; Tg 200 K below the design's, which the
+    // engines reach there before a fan or compressor runs off its map.
     void limitGivesTheMaximumRating_data() {
         QTest::addColumn<QString>("engine");
         QTest::addColumn<QString>("limit"); // as --limit takes it
@@ -486,14 +521,19 @@ private slots:
             for (const ComponentOperation& c : engine.design().components)
                 if (std::isfinite(c.surgeMargin))
                     margin = std::min(margin, 100 * c.surgeMargin);
-            QStringList limits{QStringLiteral("Tg=%1").arg(engine.designPoint().Tg - 100)};
+            const OperatingPoint design = engine.designPoint();
+            QStringList limits{QStringLiteral("Tg=%1").arg(design.Tg - 200)};
             if (engine.spools().size() > 0)
                 limits << "N=0.98";
             if (margin < 100)
                 limits << QStringLiteral("SM=%1").arg(std::round(margin + 5));
+            const QStringList flights{
+                QStringLiteral("H=%1 Mp=%2").arg(design.H).arg(design.Mp),
+                QStringLiteral("H=11000 Mp=%1").arg(std::max(0.8, 0.8 * design.Mp))};
             for (const QString& limit : limits)
-                for (const char* flight : {"H=0 Mp=0", "H=11000 Mp=0.8"})
-                    QTest::addRow("%s, %s, %s", qPrintable(id), qPrintable(limit), flight)
+                for (const QString& flight : flights)
+                    QTest::addRow("%s, %s, %s", qPrintable(id), qPrintable(limit),
+                                  qPrintable(flight))
                         << id << limit << flight;
         }
     }
@@ -501,7 +541,8 @@ private slots:
         QFETCH(QString, engine);
         QFETCH(QString, limit);
         QFETCH(QString, flight);
-        QStringList arguments{engine, "--limit", limit, "--operate", "Tg=900"};
+        QStringList arguments =
+            engineArguments(engine) + QStringList{"--limit", limit, "--operate", "Tg=900"};
         for (const QString& v : flight.split(' '))
             arguments << "--operate" << v;
         const Output o = cli(arguments + QStringList{"--format", "json"});
@@ -516,8 +557,21 @@ private slots:
         if (name == "Tg") {
             binding = run["operating"].toObject()["Tg"].toDouble();
         } else if (name == "N") {
-            for (const QJsonValue v : results["spools"].toObject())
-                binding = std::max(binding, v.toDouble());
+            // A spool held at its design speed (a governed free turbine) is
+            // no throttle's to limit: it stays at 1 where the others slow.
+            const OffDesign& d = defaultDesign(engine);
+            OperatingPoint throttled = d.designPoint();
+            throttled.Tg -= 100;
+            const OperatingState slower = d.operate(throttled);
+            QVERIFY(slower.matched);
+            const QJsonObject spools = results["spools"].toObject();
+            QCOMPARE(spools.size(), int(d.spools().size()));
+            for (std::size_t i = 0; i < d.spools().size(); ++i)
+                if (slower.spoolSpeeds[int(i)] != 1)
+                    binding =
+                        std::max(binding, spools[QLatin1String(d.spools()[i].stem)].toDouble());
+                else
+                    QCOMPARE(spools[QLatin1String(d.spools()[i].stem)].toDouble(), 1.0);
         } else {
             for (const QJsonValue c : results["components"].toObject())
                 if (c.toObject().contains("surgeMargin"))
@@ -555,41 +609,71 @@ private slots:
             const OffDesign& engine = defaultDesign(id);
             const QByteArray name = id.toUtf8();
             QTest::addRow("%s, two throttles", name.data())
-                << QStringList{id, "--operate", "Tg=1200", "--operate", "N=0.9"} << QString()
+                << engineArguments(id) + QStringList{"--operate", "Tg=1200", "--operate", "N=0.9"}
+                << QString()
                 << "one of Tg, N, P and Ne sets the throttle, not two (--operate Tg=1200, "
                    "--operate N=0.9)";
+            // A throttle the engine has: N, or else its thrust or power.
+            const QString throttle = engine.spools().size() > 0         ? "N=0.9"
+                                     : givesShaftPower(engine.engine()) ? "Ne=1000"
+                                                                        : "P=10000";
             QTest::addRow("%s, a throttle and a sweep of Tg", name.data())
-                << QStringList{id, "--operate", "N=0.9", "--sweep", "Tg=1000:1200:3"} << QString()
-                << "one of Tg, N, P and Ne sets the throttle, not two";
+                << engineArguments(id) +
+                       QStringList{"--operate", throttle, "--sweep", "Tg=1000:1200:3"}
+                << QString() << "one of Tg, N, P and Ne sets the throttle, not two";
             if (engine.spools().size() == 0) {
                 QTest::addRow("%s, N without spools", name.data())
-                    << QStringList{id, "--operate", "N=0.9"} << QString()
+                    << engineArguments(id) + QStringList{"--operate", "N=0.9"} << QString()
                     << "has no spool whose speed N could be set";
                 QTest::addRow("%s, a limit on N without spools", name.data())
-                    << QStringList{id, "--limit", "N=1"} << QString()
+                    << engineArguments(id) + QStringList{"--limit", "N=1"} << QString()
                     << "has no spool whose speed N could be set";
             }
             if (givesShaftPower(engine.engine()))
                 QTest::addRow("%s, thrust", name.data())
-                    << QStringList{id, "--operate", "P=10000"} << QString()
+                    << engineArguments(id) + QStringList{"--operate", "P=10000"} << QString()
                     << "gives shaft power, not thrust: set Ne";
             else
                 QTest::addRow("%s, shaft power", name.data())
-                    << QStringList{id, "--operate", "Ne=1000"} << QString()
+                    << engineArguments(id) + QStringList{"--operate", "Ne=1000"} << QString()
                     << "gives thrust, not shaft power: set P";
             if (inputIndex(engine.engine(), QStringLiteral("Tf")) < 0)
                 QTest::addRow("%s, Tf without an afterburner", name.data())
-                    << QStringList{id, "--operate", "Tf=0"} << QString() << "has no afterburner";
+                    << engineArguments(id) + QStringList{"--operate", "Tf=0"} << QString()
+                    << "has no afterburner";
+            QTest::addRow("%s, an unknown limit", name.data())
+                << engineArguments(id) + QStringList{"--limit", "Tt=1000"} << QString()
+                << "--limit Tt=1000: expected NAME=VALUE with NAME Tg, N or SM";
+            QTest::addRow("%s, a limit twice", name.data())
+                << engineArguments(id) + QStringList{"--limit", "SM=10", "--limit", "SM=12"}
+                << QString() << "SM is given twice (--limit SM=10 and --limit SM=12)";
+            QTest::addRow("%s, a limit and a sweep of Tg", name.data())
+                << engineArguments(id) +
+                       QStringList{"--limit", "SM=10", "--sweep", "Tg=1000:1200:3"}
+                << QString() << "with --limit, --sweep varies H or Mp";
+            if (engine.maps().isEmpty()) {
+                QTest::addRow("%s, a map where none is run on", name.data())
+                    << engineArguments(id) + QStringList{"--operate", "H=0", "--map", "inlet=MAP"}
+                    << maps::shippedMapText(maps::shippedMapNames().first())
+                    << "--map inlet=MAP: the " + QLatin1String(engine.engine().engineType) +
+                           " has no component on a map";
+                QTest::addRow("%s, a map without a point", name.data())
+                    << engineArguments(id) + QStringList{"--map", "inlet=MAP"} << QString()
+                    << "--map goes with --operate or --limit";
+                continue;
+            }
             const ScaledMap& first = engine.maps().first();
             const QString component = QLatin1String(first.row.stem);
             QTest::addRow("%s, a malformed map", name.data())
-                << QStringList{id, "--operate", "H=0", "--map", component + "=MAP"} << malformed
-                << "cannot read the map MAP: line 5: ";
+                << engineArguments(id) +
+                       QStringList{"--operate", "H=0", "--map", component + "=MAP"}
+                << malformed << "cannot read the map MAP: line 5: ";
             QTest::addRow("%s, a missing map", name.data())
-                << QStringList{id, "--operate", "H=0", "--map", component + "=MAP.none"}
+                << engineArguments(id) +
+                       QStringList{"--operate", "H=0", "--map", component + "=MAP.none"}
                 << QString() << "cannot read the map MAP.none: ";
             QTest::addRow("%s, an unknown component", name.data())
-                << QStringList{id, "--operate", "H=0", "--map", "nozzle=MAP"}
+                << engineArguments(id) + QStringList{"--operate", "H=0", "--map", "nozzle=MAP"}
                 << maps::shippedMapText(QLatin1String(first.row.defaultMap))
                 << QStringLiteral("has no component 'nozzle' on a map");
             const QString other =
@@ -597,7 +681,8 @@ private slots:
             for (const ScaledMap& m : engine.maps())
                 if (m.row.kind != first.row.kind) {
                     QTest::addRow("%s, a map of the other kind", name.data())
-                        << QStringList{id, "--operate", "H=0", "--map", component + "=MAP"}
+                        << engineArguments(id) +
+                               QStringList{"--operate", "H=0", "--map", component + "=MAP"}
                         << maps::shippedMapText(QLatin1String(m.row.defaultMap))
                         << QStringLiteral("the map MAP is a %1 map; the %2 needs a %3 map")
                                .arg(other, QLatin1String(first.row.name),
@@ -607,18 +692,9 @@ private slots:
                     break;
                 }
             QTest::addRow("%s, a map without a point", name.data())
-                << QStringList{id, "--map", component + "=MAP"}
+                << engineArguments(id) + QStringList{"--map", component + "=MAP"}
                 << maps::shippedMapText(QLatin1String(first.row.defaultMap))
                 << "--map goes with --operate or --limit";
-            QTest::addRow("%s, an unknown limit", name.data())
-                << QStringList{id, "--limit", "Tt=1000"} << QString()
-                << "--limit Tt=1000: expected NAME=VALUE with NAME Tg, N or SM";
-            QTest::addRow("%s, a limit twice", name.data())
-                << QStringList{id, "--limit", "SM=10", "--limit", "SM=12"} << QString()
-                << "SM is given twice (--limit SM=10 and --limit SM=12)";
-            QTest::addRow("%s, a limit and a sweep of Tg", name.data())
-                << QStringList{id, "--limit", "SM=10", "--sweep", "Tg=1000:1200:3"} << QString()
-                << "with --limit, --sweep varies H or Mp";
         }
     }
     void offDesignUsageErrors() {

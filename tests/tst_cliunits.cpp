@@ -264,13 +264,16 @@ private slots:
         }
 
         // A sweep of the altitude in feet: the rows are those of the SI sweep.
+        // Throttled to 1300 K: at the design's Tg both engines would run off
+        // their maps at 8 km.
         const Output csv =
-            cli({engine, "--units", "us", "--operate", "Mp=0.5", "--sweep",
+            cli({engine, "--units", "us", "--operate", "Mp=0.5", "--operate",
+                 "Tg=" + text(in(Quantity::temperature, 1300)), "--sweep",
                  "H=0:" + text(in(Quantity::length, 8000)) + ":3", "--format", "csv"});
         QCOMPARE(csv.status, 0);
         QVERIFY2(csv.out.startsWith("H (ft),Mp (M),Tg (°R),"), qPrintable(csv.out));
-        const Output siCsv =
-            cli({engine, "--operate", "Mp=0.5", "--sweep", "H=0:8000:3", "--format", "csv"});
+        const Output siCsv = cli({engine, "--operate", "Mp=0.5", "--operate", "Tg=1300", "--sweep",
+                                  "H=0:8000:3", "--format", "csv"});
         const QStringList usRows = csv.out.split('\n'), siRows = siCsv.out.split('\n');
         QCOMPARE(usRows.size(), siRows.size());
         const int p = usRows[0].split(',').indexOf(QStringLiteral("P (lbf)"));

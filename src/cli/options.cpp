@@ -436,6 +436,10 @@ void readMapOption(Options& o, const OffDesign& engine, const QString& text) {
     QStringList stems;
     for (const ScaledMap& m : engine.maps())
         stems << QLatin1String(m.row.stem);
+    // A ramjet has neither compressor nor turbine: nothing runs on a map.
+    if (stems.isEmpty() && engine.design().matched)
+        throw Usage{QStringLiteral("--map %1: the %2 has no component on a map")
+                        .arg(text, QLatin1String(engine.engine().engineType))};
     const int eq = text.indexOf(QLatin1Char('='));
     const QString name = text.left(eq), file = text.mid(eq + 1);
     if (eq <= 0 || file.isEmpty())
