@@ -43,8 +43,10 @@ inline QStringList engineArguments(const QString& id) {
 // numbers; then the spool speed from above the design's down at a few
 // altitudes, the point given by the Tg it matched at; then Tg on down to
 // 20 % (a ramjet's thrust fails only there); then, for an afterburner, the
-// Tg scans with it unlit (Tf = 0). Set by H, Mp and Tg, and Tf where unlit.
-inline std::optional<OperatingPoint> pointWith(const OffDesign& engine, PointStatus wanted) {
+// Tg scans with it unlit (Tf = 0), unless `unlit` is false (a window sets H,
+// Mp and Tg only). Set by H, Mp and Tg, and Tf where unlit.
+inline std::optional<OperatingPoint> pointWith(const OffDesign& engine, PointStatus wanted,
+                                               bool unlit = true) {
     const OperatingPoint design = engine.designPoint();
     const auto has = [&](const OperatingPoint& p) {
         const OperatingState s = engine.operate(p);
@@ -82,7 +84,7 @@ inline std::optional<OperatingPoint> pointWith(const OffDesign& engine, PointSta
     const double below = 0.4 - 20 / design.Tg;
     if (const std::optional<OperatingPoint> p = byTg(below, 0.2, notSet))
         return p;
-    if (inputIndex(engine.engine(), QStringLiteral("Tf")) >= 0)
+    if (unlit && inputIndex(engine.engine(), QStringLiteral("Tf")) >= 0)
         return byTg(1, 0.2, 0);
     return std::nullopt;
 }

@@ -4,6 +4,7 @@
 #include "cycle/inputs.h"
 #include "cycle/offdesign.h"
 #include "cycle/registry.h"
+#include "enginetests.h"
 #include "gui/enginetabcontroller.h"
 #include "gui/offdesignplots.h"
 #include "gui/offdesigntable.h"
@@ -31,9 +32,11 @@
 #include <qcustomplot.h>
 
 #include <cmath>
+#include <optional>
 #include <variant>
 
 Q_DECLARE_METATYPE(OperatingPoint)
+Q_DECLARE_METATYPE(std::optional<OperatingPoint>)
 Q_DECLARE_METATYPE(UnitSystem)
 
 namespace {
@@ -91,15 +94,15 @@ private slots:
         auto* tabs = f.w.findChild<QTabWidget*>("jet_engine");
         auto* action = f.w.findChild<QAction*>("actionOff_design");
         QVERIFY(action);
-        const QStringList available{"turbojet", "turbofan"};
         for (int t = 0; t < tabs->count(); ++t) {
             tabs->setCurrentIndex(t);
-            const bool on = available.contains(engines()[std::size_t(t)]->id);
+            const bool on = hasOffDesign(*engines()[std::size_t(t)]);
             QCOMPARE(action->isEnabled(), on);
-            if (!on)
-                QCOMPARE(
-                    action->toolTip(),
-                    QStringLiteral("Off-design is available on the Turbojet and Turbofan tabs"));
+            if (on)
+                continue;
+            QVERIFY(action->toolTip().startsWith("Off-design is available on the "));
+            for (const QString& id : offDesignEngineIds())
+                QVERIFY(action->toolTip().contains(engineOf(qPrintable(id)).title));
         }
 
         tabs->setCurrentIndex(2); // Turbofan
@@ -121,7 +124,11 @@ private slots:
         QTest::addColumn<QString>("engine");
         QTest::addColumn<OperatingPoint>("point");
         QTest::newRow("turbojet, throttled") << "turbojet" << OperatingPoint{0, 0, 1200};
-        QTest::newRow("turbofan, cruise") << "turbofan" << OperatingPoint{11000, 0.8, 1450};
+        // Throttled below the design's Tg: at the design's Tg the compressor
+        // would over-speed at 11 km.
+        const Engine& turbofan = engineOf("turbofan");
+        const double Tg = defaultInputs(turbofan)[inputIndex(turbofan, "Tg")];
+        QTest::newRow("turbofan, cruise") << "turbofan" << OperatingPoint{11000, 0.8, 0.85 * Tg};
     }
     void resultsSideBySide() {
         QFETCH(QString, engine);
@@ -161,7 +168,7 @@ private slots:
         window.setOperatingPoint(0, 0, 500);
         QVERIFY(window.compute());
         const auto* status = window.findChild<QLabel*>("status");
-        QVERIFY2(status->text().startsWith("Not matched: the turbine cannot drive"),
+        QVERIFY2(status->text().startsWith("Not matched: the engine would run below idle"),
                  qPrintable(status->text()));
         const auto* table = window.findChild<OffDesignTable*>("results");
         QCOMPARE(cell(table, "P", OffDesignTable::operating), QStringLiteral("–"));
@@ -316,7 +323,7 @@ private slots:
         if (which != OffDesignWindow::flightEnvelope) {
             // The throttle line from 400 K: a point without a match, its reason kept.
             const QString first = lines[which == OffDesignWindow::operatingLine ? 2 : 1];
-            QVERIFY2(first.contains(",400,nan,nan,") && first.contains("turbine cannot drive"),
+            QVERIFY2(first.contains(",400,nan,nan,") && first.contains("would run below idle"),
                      qPrintable(first));
         }
     }
@@ -372,24 +379,40 @@ private slots:
     // does, never as a green "Matched": the first finding, red for an error,
     // amber for a warning, every finding in its tooltip; the rows at fault
     // are marked; the throttle and operating lines cross a point with an
-    // error.
+    // error. An engine may have no such point within the window's reach (a
+    // lit afterburner keeps the thrust up until the engine runs below idle):
+    // its row is skipped, but some engine must have one.
     void findingsOfTheOperatingPoint_data() {
         QTest::addColumn<QString>("engine");
         QTest::addColumn<int>("status");
-        for (const QString& id : offDesignEngineIds()) {
-            QTest::addRow("%s, an error", qPrintable(id)) << id << int(PointStatus::error);
-            QTest::addRow("%s, a warning", qPrintable(id)) << id << int(PointStatus::warning);
+        QTest::addColumn<std::optional<OperatingPoint>>("point");
+        for (const PointStatus status : {PointStatus::error, PointStatus::warning}) {
+            const char* name = status == PointStatus::error ? "an error" : "a warning";
+            int found = 0;
+            for (const QString& id : offDesignEngineIds()) {
+                const Engine& e = engineOf(qPrintable(id));
+                const std::optional<OperatingPoint> p =
+                    pointWith(OffDesign(e, defaultInputs(e), defaultsFlags(e)), status, false);
+                found += p.has_value();
+                QTest::addRow("%s, %s", qPrintable(id), name) << id << int(status) << p;
+            }
+            if (found == 0)
+                QTest::addRow("no engine, %s", name)
+                    << QString() << int(status) << std::optional<OperatingPoint>();
         }
     }
     void findingsOfTheOperatingPoint() {
         QFETCH(QString, engine);
         QFETCH(int, status);
+        QFETCH(std::optional<OperatingPoint>, point);
+        QVERIFY2(!engine.isEmpty(), "no engine has a point with such a finding");
+        if (!point)
+            QSKIP("no point of the scan has such a finding at this engine's default design");
         const Engine& e = engineOf(qPrintable(engine));
-        OffDesignWindow window(e, defaultInputs(e), {});
-        const std::optional<OperatingPoint> p = pointWith(window.engine(), PointStatus(status));
-        QVERIFY(p);
-        window.setOperatingPoint(p->H, p->Mp, p->Tg);
-        window.setThrottle(p->Tg, p->Tg + 20, 2);
+        OffDesignWindow window(e, defaultInputs(e), defaultsFlags(e));
+        const OperatingPoint& p = *point;
+        window.setOperatingPoint(p.H, p.Mp, p.Tg);
+        window.setThrottle(p.Tg, p.Tg + 20, 2);
         QVERIFY(window.compute());
         const Findings& findings = window.operating().findings;
         QVERIFY(!findings.isEmpty());
@@ -440,9 +463,14 @@ private slots:
         WindowFixture f;
         const Engine& e = engineOf(qPrintable(engine));
         f.w.findChild<QTabWidget*>("jet_engine")->setCurrentIndex(engineIndex(e));
+        f.w.setFlags(defaultsFlags(e));
         f.w.findChild<QAction*>("actionOff_design")->trigger();
         auto* window = f.w.findChild<OffDesignWindow*>();
         QVERIFY(window);
+        // Designed with the window's flags, which the engine's defaults need.
+        QCOMPARE(window->engine().flags().subsonicInlet, f.w.flags().subsonicInlet);
+        QCOMPARE(window->engine().flags().convergingNozzle, f.w.flags().convergingNozzle);
+        QVERIFY(window->engine().design().matched);
         const QString tab = QStringLiteral("the %1 tab's inputs at").arg(e.title);
         QVERIFY2(window->windowTitle().contains(tab), qPrintable(window->windowTitle()));
         QVERIFY(window->findChild<QLabel*>("design")->text().contains(tab));
@@ -556,6 +584,7 @@ private slots:
     // through the throttle line's points, the design point and the operating
     // point where the solver puts that compressor, with its surge margin;
     // flows in the window's units. The spool speeds show beside the point.
+    // An engine without a compressor shows an empty plot.
     void compressorMapPlot_data() {
         QTest::addColumn<QString>("engine");
         QTest::addColumn<UnitSystem>("units");
@@ -568,13 +597,16 @@ private slots:
         QFETCH(QString, engine);
         QFETCH(UnitSystem, units);
         const Engine& e = engineOf(qPrintable(engine));
-        OffDesignWindow window(e, defaultInputs(e), {}, units);
+        OffDesignWindow window(e, defaultInputs(e), defaultsFlags(e), units);
         const OffDesign& od = window.engine();
         const OperatingPoint design = od.designPoint();
         const int throttlePoints = 5;
         window.setOperatingPoint(design.H, design.Mp, design.Tg - 60);
         window.setThrottle(design.Tg - 200, design.Tg, throttlePoints);
         window.showPlot(OffDesignWindow::compressorMap);
+        window.resize(1298, 700); // on a 1366 x 768 screen
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY(window.compute());
         const OperatingState& operating = window.operating();
         QVERIFY(operating.matched);
@@ -600,8 +632,12 @@ private slots:
             }
         for (int k = 0; k < choice->count(); ++k)
             listed << choice->itemText(k);
-        QVERIFY(!compressors.isEmpty());
         QCOMPARE(listed, compressors);
+        if (compressors.isEmpty()) {
+            // An engine without a compressor: an empty plot.
+            QCOMPARE(plot->plottableCount(), 0);
+            return;
+        }
 
         const auto flow = [units](double wc) { return toUnits(Quantity::massFlow, units, wc); };
         const auto at = [](const QCPCurve* curve, int i) {
@@ -645,12 +681,15 @@ private slots:
             QVERIFY(operatingMark);
             QCOMPARE(operatingMark->data()->begin()->key, flow(o.flow));
             QCOMPARE(operatingMark->data()->begin()->value, o.pressureRatio);
-            bool named = false;
+            QCPItemText* margin = nullptr;
             for (int i = 0; i < plot->itemCount(); ++i)
-                if (auto* text = qobject_cast<QCPItemText*>(plot->item(i)))
-                    named = named || text->text() == QStringLiteral("SM %1 %").arg(resultText(
-                                                         100 * o.surgeMargin, 'f', 1, 0));
-            QVERIFY(named);
+                if (auto* text = qobject_cast<QCPItemText*>(plot->item(i));
+                    text && text->text() == QStringLiteral("SM %1 %").arg(
+                                                resultText(100 * o.surgeMargin, 'f', 1, 0)))
+                    margin = text;
+            QVERIFY(margin);
+            // Whole, however near the map's right edge the point lies.
+            QVERIFY(margin->right->pixelPosition().x() <= plot->axisRect()->rect().right());
         }
         QTemporaryDir dir;
         QVERIFY(!window.exportCsv(OffDesignWindow::compressorMap, dir.filePath("map.csv")));

@@ -51,6 +51,24 @@ QCPGraph* markAt(QCustomPlot* plot, double x, double y, const QColor& colour,
     return mark;
 }
 
+// Widens the flow axis to the right until `name`, set off to the right of
+// its point, ends inside the axis rect rather than cut at its edge.
+void makeRoomFor(QCustomPlot* plot, QCPItemText* name) {
+    plot->replot(); // lays the axis rect out, so that the name has pixels
+    const QRect rect = plot->axisRect()->rect();
+    const double point = name->position->pixelPosition().x();
+    const double end = name->right->pixelPosition().x();
+    const double beyond = end - point; // pixels, whatever the axis's scale
+    // The pixels the point may lie from the left edge, one spare for rounding.
+    const double before = rect.right() - 1 - beyond - rect.left();
+    if (end <= rect.right() || point < rect.left() || before <= 0)
+        return;
+    QCPAxis* x = plot->xAxis;
+    const double from = x->range().lower;
+    const double at = x->pixelToCoord(point);
+    x->setRange(from, from + (at - from) * rect.width() / before);
+}
+
 } // namespace
 
 OffDesignMapPlot::OffDesignMapPlot(QWidget* parent)
@@ -143,16 +161,20 @@ void OffDesignMapPlot::draw(const OffDesign& engine, int component, const OffDes
         nameAt(this, flow(c.flow), c.pressureRatio, tr("design"), designColour,
                Qt::AlignRight | Qt::AlignBottom, QMargins(0, 0, 9, 7));
     }
+    QCPItemText* margin = nullptr; // the operating point's surge margin
     if (operating && operating->matched && component < operating->components.size()) {
         const ComponentOperation& c = operating->components[component];
         markAt(this, flow(c.flow), c.pressureRatio, operatingColour, QCPScatterStyle::ssCircle,
                tr("operating point"));
-        if (std::isfinite(c.surgeMargin))
-            nameAt(this, flow(c.flow), c.pressureRatio,
-                   tr("SM %1 %").arg(resultText(100 * c.surgeMargin, 'f', 1, 0)), operatingColour,
-                   Qt::AlignLeft | Qt::AlignTop, QMargins(9, 7, 0, 0))
-                ->setBrush(QColor(255, 255, 255, 220));
+        if (std::isfinite(c.surgeMargin)) {
+            margin = nameAt(this, flow(c.flow), c.pressureRatio,
+                            tr("SM %1 %").arg(resultText(100 * c.surgeMargin, 'f', 1, 0)),
+                            operatingColour, Qt::AlignLeft | Qt::AlignTop, QMargins(9, 7, 0, 0));
+            margin->setBrush(QColor(255, 255, 255, 220));
+        }
     }
     fitAxes(axisRect());
+    if (margin)
+        makeRoomFor(this, margin);
     replot();
 }
