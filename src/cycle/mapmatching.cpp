@@ -27,6 +27,9 @@ bool isCompressor(const MatchedComponent& m) {
     return m.row.kind == MapComponentRow::compressor;
 }
 
+// The most compressors and turbines an engine has on maps.
+constexpr std::size_t maxComponents = 8;
+
 // Where the unknowns lie in their vector.
 struct Layout {
     int components = 0; // each compressor two (speed, R-line), each turbine one (efficiency)
@@ -115,11 +118,13 @@ public:
             s.*(m.unknowns[i].value) = setup.unknownDesign[i] * x[layout.own + int(i)];
         if (m.prepare)
             m.prepare(c, p, s);
+        // Each compressor's map point, read once for the cycle and its flow.
+        maps::CompressorPoint onMap[maxComponents];
         for (std::size_t i = 0; i < m.components.size(); ++i) {
             const MatchedComponent& mc = m.components[i];
             const int first = layout.first[i];
             if (isCompressor(mc)) {
-                const maps::CompressorPoint point =
+                const maps::CompressorPoint& point = onMap[i] =
                     maps_(i).scaling.at(compressorMap(maps_(i)), x[first], x[first + 1]);
                 s.*(mc.pressureRatio) = point.pr;
                 s.*(mc.efficiency) = point.eff;
@@ -141,11 +146,8 @@ public:
             const MatchedComponent& mc = m.components[i];
             const Setup::Component& design = setup.components[i];
             const double flow = correctedFlow(mc, c, s);
-            const int first = layout.first[i];
             if (isCompressor(mc)) {
-                const maps::CompressorPoint point =
-                    maps_(i).scaling.at(compressorMap(maps_(i)), x[first], x[first + 1]);
-                f[r++] = (flow - point.wc) / design.flow;
+                f[r++] = (flow - onMap[i].wc) / design.flow;
             } else {
                 const maps::TurbinePoint point = maps_(i).scaling.at(
                     turbineMap(maps_(i)), turbineSpeed(i, speeds, s), s.*(mc.pressureRatio));
@@ -457,6 +459,7 @@ Setup setUp(const MatchingModel& model, const MatchContext& c, const QVector<Sca
     }
     for (const MatchedUnknown& u : model.unknowns)
         setup.unknownDesign.push_back(d.*(u.value));
+    Q_ASSERT(model.components.size() <= maxComponents);
     setup.size = Layout(model).size;
     Q_ASSERT(setup.size == conditionCount(model));
     return setup;
