@@ -345,9 +345,13 @@ OperatingState OffDesign::operate(const OperatingPoint& point, const OperatingSt
         s.reason = outsideEnthalpyFit(tr("turbine inlet temperature"), designFlags.gas);
         return s;
     }
+    // The chamber's entry: behind the compressor, or a ramjet's inlet.
+    const bool compressed = model->components.size() > 0;
     if (s.matched && !withinEnthalpyFit(s.cycle.Tk, designFlags.gas)) {
         s.matched = false;
-        s.reason = outsideEnthalpyFit(tr("compressor exit temperature"), designFlags.gas);
+        s.reason = outsideEnthalpyFit(compressed ? tr("compressor exit temperature")
+                                                 : tr("chamber entry temperature"),
+                                      designFlags.gas);
         return s;
     }
     if (s.matched)
@@ -355,7 +359,10 @@ OperatingState OffDesign::operate(const OperatingPoint& point, const OperatingSt
     // No fuel burns where the chamber would have to cool the air.
     if (s.matched && !(s.cycle.gT > 0)) {
         s.matched = false;
-        s.reason = tr("the turbine inlet temperature is not above the compressor exit temperature");
+        s.reason =
+            compressed
+                ? tr("the turbine inlet temperature is not above the compressor exit temperature")
+                : tr("the chamber exit temperature is not above its entry temperature");
     }
     // What has no physical meaning at a matched point, as at a design point.
     if (s.matched)

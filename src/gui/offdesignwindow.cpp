@@ -211,13 +211,14 @@ void OffDesignWindow::showDesign() {
     if (flags.gas.realGas())
         options << gasModelOption(flags.gas);
     intro->setText(
-        tr("<b>Design point:</b> %1 (%2). The design fixes the throats of the turbine guide vanes "
-           "and of the nozzles. At another altitude, Mach number and turbine inlet temperature %3 "
-           "follow from their design corrected flows and the work balance of every shaft.")
-            .arg(source.toHtmlEscaped(), options.join(QLatin1String(", ")),
-                 inputIndex(engine, QStringLiteral("m")) >= 0
-                     ? tr("the pressure ratios, the air flow and the bypass ratio")
-                     : tr("the pressure ratios and the air flow")));
+        tr("<b>Design point:</b> %1 (%2). The design scales each compressor's and turbine's map "
+           "and fixes the nozzles' areas. At another altitude, Mach number and throttle %3 "
+           "follow from the maps, the nozzles' flows and the work balance of every shaft.")
+            .arg(
+                source.toHtmlEscaped(), options.join(QLatin1String(", ")),
+                inputIndex(engine, QStringLiteral("m")) >= 0
+                    ? tr("the spool speeds, the pressure ratios, the air flow and the bypass ratio")
+                    : tr("the spool speeds, the pressure ratios and the air flow")));
 }
 
 void OffDesignWindow::setDesignName(const QString& name) {
@@ -573,8 +574,8 @@ void OffDesignWindow::showOperatingStatus() {
     if (s.findings.isEmpty()) {
         status->setProperty("look", QStringLiteral("matched"));
         status->setStyleSheet(QStringLiteral("color: #1e6e1e"));
-        status->setText(tr("Matched: the throats pass their design corrected flows and every "
-                           "shaft balances."));
+        status->setText(tr("Matched: every component runs on its map, every nozzle passes its "
+                           "flow and every shaft balances."));
         return;
     }
     const Finding& first = s.findings.first();
