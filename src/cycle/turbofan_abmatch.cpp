@@ -6,6 +6,7 @@
 // the bypass stream reaching the core stream's static pressure through its own.
 #include "cycle/afterburnermatch.h"
 #include "cycle/elements/isentropicflow.h"
+#include "cycle/matchflows.h"
 #include "cycle/run.h"
 #include "cycle/steps.h"
 
@@ -15,6 +16,8 @@
 extern const Engine turbofanAbEngine;
 
 namespace {
+
+using namespace matchflows;
 
 using S = CalcState;
 using Q = Quantity;
@@ -36,28 +39,9 @@ constexpr ResultField extras[] = {
 constexpr SpoolRow spools[] = {{"N", "n_HP", "relative speed of the high-pressure spool"},
                                {"NL", "n_LP", "relative speed of the fan spool"}};
 
-// The flows through the components, kg/s: the fan takes all the air, the
-// core compressor the core stream, the turbines its gas (the cooling air
-// rejoins behind the fan turbine).
-double totalAir(const MatchContext&, const CalcState& s) {
-    return s.Gv;
-}
-
-double coreAir(const MatchContext&, const CalcState& s) {
-    return s.Gv / (1 + s.m);
-}
-
-double chamberAir(const MatchContext& c, const CalcState& s) {
-    return coreAir(c, s) * (1 - cycle::offTakesOf(c.flags).bleed);
-}
-
-double turbineGas(const MatchContext& c, const CalcState& s) {
-    return chamberAir(c, s) * (1 - s.deltaotb) * (1 + s.gT);
-}
-
 // The mixed stream through the nozzle: the core air past the bleed and the
 // bypass air, with the fuel of both burners.
-double nozzleGas(const MatchContext& c, const CalcState& s) {
+double mixedNozzleGas(const MatchContext& c, const CalcState& s) {
     return coreAir(c, s) * (s.coreAir + s.m) * (1 + s.abFuelAir);
 }
 
@@ -107,7 +91,7 @@ void mixerConditions(const MatchContext& c, const OperatingPoint&, const CalcSta
 }
 
 constexpr MatchedComponent components[] = {
-    {{Row::compressor, "fan", "fan", "fan", 1}, &S::piv, &S::kpdv, &S::pv, &S::Tv, totalAir},
+    {{Row::compressor, "fan", "fan", "fan", 1}, &S::piv, &S::kpdv, &S::pv, &S::Tv, allAir},
     {{Row::compressor, "compressor", "compressor", "axi5", 0},
      &S::pik,
      &S::kpdk,
@@ -119,17 +103,17 @@ constexpr MatchedComponent components[] = {
      &S::kpdtk,
      &S::pg,
      &S::Tg,
-     turbineGas},
+     coreTurbineGas},
     {{Row::turbine, "fanTurbine", "fan turbine", "lpt2269", 1},
      &S::pitv,
      &S::kpdtv,
      &S::ptk,
      &S::Ttk,
-     turbineGas},
+     coreTurbineGas},
 };
 
 constexpr MatchedNozzle nozzles[] = {
-    {"nozzleChoked", "nozzle", "the nozzle is choked", &S::pis, &S::pf, &S::Tf, nozzleGas,
+    {"nozzleChoked", "nozzle", "the nozzle is choked", &S::pis, &S::pf, &S::Tf, mixedNozzleGas,
      nozzleStream, &S::exitAreaRatio},
 };
 

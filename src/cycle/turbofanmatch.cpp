@@ -3,12 +3,15 @@
 // fan turbine on the low-pressure spool, all on their maps; the core and
 // bypass nozzles. The bypass ratio is the engine's own unknown: the bypass
 // nozzle's flow condition sets it.
+#include "cycle/matchflows.h"
 #include "cycle/matching.h"
 #include "cycle/steps.h"
 
 extern const Engine turbofanEngine;
 
 namespace {
+
+using namespace matchflows;
 
 using S = CalcState;
 using Q = Quantity;
@@ -29,39 +32,8 @@ constexpr ResultField extras[] = {
 constexpr SpoolRow spools[] = {{"N", "n_HP", "relative speed of the high-pressure spool"},
                                {"NL", "n_LP", "relative speed of the fan spool"}};
 
-// The flows through the components, kg/s: the fan takes all the air, the
-// core compressor the core stream, the turbines its gas (the cooling air
-// rejoins behind the fan turbine), the bypass nozzle the bypass air.
-double totalAir(const MatchContext&, const CalcState& s) {
-    return s.Gv;
-}
-
-double coreAir(const MatchContext&, const CalcState& s) {
-    return s.Gv / (1 + s.m);
-}
-
-double chamberAir(const MatchContext& c, const CalcState& s) {
-    return coreAir(c, s) * (1 - cycle::offTakesOf(c.flags).bleed);
-}
-
-double turbineGas(const MatchContext& c, const CalcState& s) {
-    return chamberAir(c, s) * (1 - s.deltaotb) * (1 + s.gT);
-}
-
-double coreNozzleGas(const MatchContext& c, const CalcState& s) {
-    return chamberAir(c, s) * (1 + s.gT * (1 - s.deltaotb));
-}
-
-double bypassAir(const MatchContext&, const CalcState& s) {
-    return s.Gv * s.m / (1 + s.m);
-}
-
-Composition burnt(const CalcState& s) {
-    return {GasKind::combustion, s.gT, 0};
-}
-
 constexpr MatchedComponent components[] = {
-    {{Row::compressor, "fan", "fan", "fan", 1}, &S::piv, &S::kpdv, &S::pv, &S::Tv, totalAir},
+    {{Row::compressor, "fan", "fan", "fan", 1}, &S::piv, &S::kpdv, &S::pv, &S::Tv, allAir},
     {{Row::compressor, "compressor", "compressor", "axi5", 0},
      &S::pik,
      &S::kpdk,
@@ -73,13 +45,13 @@ constexpr MatchedComponent components[] = {
      &S::kpdtk,
      &S::pg,
      &S::Tg,
-     turbineGas},
+     coreTurbineGas},
     {{Row::turbine, "fanTurbine", "fan turbine", "lpt2269", 1},
      &S::pitv,
      &S::kpdtv,
      &S::ptk,
      &S::Ttk,
-     turbineGas},
+     coreTurbineGas},
 };
 
 constexpr MatchedNozzle nozzles[] = {

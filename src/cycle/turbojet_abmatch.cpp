@@ -2,11 +2,14 @@
 // compressor and its turbine on their maps, the afterburner lit or unlit and
 // its two-position nozzle.
 #include "cycle/afterburnermatch.h"
+#include "cycle/matchflows.h"
 #include "cycle/steps.h"
 
 extern const Engine turbojetAbEngine;
 
 namespace {
+
+using namespace matchflows;
 
 using S = CalcState;
 using Q = Quantity;
@@ -25,23 +28,9 @@ constexpr ResultField extras[] = {
 
 constexpr SpoolRow spools[] = {{"N", "n", "relative speed of the spool"}};
 
-// Air through the compressor, gas through the turbine's guide vanes (the
-// cooling air joins behind them), kg/s.
-double compressorAir(const MatchContext&, const CalcState& s) {
-    return s.Gv;
-}
-
-double chamberAir(const MatchContext& c, const CalcState& s) {
-    return s.Gv * (1 - cycle::offTakesOf(c.flags).bleed);
-}
-
-double turbineGas(const MatchContext& c, const CalcState& s) {
-    return chamberAir(c, s) * (1 - s.deltaotb) * (1 + s.gT);
-}
-
 // The gas through the nozzle, kg/s: all the air past the bleed with the fuel
 // of both burners.
-double nozzleGas(const MatchContext& c, const CalcState& s) {
+double afterburnerNozzleGas(const MatchContext& c, const CalcState& s) {
     return chamberAir(c, s) * (1 + s.abFuelAir);
 }
 
@@ -56,7 +45,7 @@ constexpr MatchedComponent components[] = {
      &S::kpdk,
      &S::pv,
      &S::Tv,
-     compressorAir},
+     allAir},
     {{Row::turbine, "turbine", "turbine", "lpt2269", 0},
      &S::pit,
      &S::kpdt,
@@ -66,8 +55,8 @@ constexpr MatchedComponent components[] = {
 };
 
 constexpr MatchedNozzle nozzles[] = {
-    {"nozzleChoked", "nozzle", "the nozzle is choked", &S::pis, &S::pf, &S::Tf, nozzleGas,
-     nozzleStream, &S::exitAreaRatio},
+    {"nozzleChoked", "nozzle", "the nozzle is choked", &S::pis, &S::pf, &S::Tf,
+     afterburnerNozzleGas, nozzleStream, &S::exitAreaRatio},
 };
 
 double throatScale(const MatchContext& c, const OperatingPoint& p, int nozzle) {

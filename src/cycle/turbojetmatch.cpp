@@ -1,11 +1,14 @@
 // Off-design matching of the single-shaft turbojet: the compressor and its
 // turbine on their maps, one nozzle.
+#include "cycle/matchflows.h"
 #include "cycle/matching.h"
 #include "cycle/steps.h"
 
 extern const Engine turbojetEngine;
 
 namespace {
+
+using namespace matchflows;
 
 using S = CalcState;
 using Q = Quantity;
@@ -22,35 +25,13 @@ constexpr ResultField extras[] = {
 
 constexpr SpoolRow spools[] = {{"N", "n", "relative speed of the spool"}};
 
-// Air through the compressor, gas through the turbine's guide vanes (the
-// cooling air joins behind them) and through the nozzle, kg/s.
-double compressorAir(const MatchContext&, const CalcState& s) {
-    return s.Gv;
-}
-
-double chamberAir(const MatchContext& c, const CalcState& s) {
-    return s.Gv * (1 - cycle::offTakesOf(c.flags).bleed);
-}
-
-double turbineGas(const MatchContext& c, const CalcState& s) {
-    return chamberAir(c, s) * (1 - s.deltaotb) * (1 + s.gT);
-}
-
-double nozzleGas(const MatchContext& c, const CalcState& s) {
-    return chamberAir(c, s) * (1 + s.gT * (1 - s.deltaotb));
-}
-
-Composition burnt(const CalcState& s) {
-    return {GasKind::combustion, s.gT, 0};
-}
-
 constexpr MatchedComponent components[] = {
     {{Row::compressor, "compressor", "compressor", "axi5", 0},
      &S::pik,
      &S::kpdk,
      &S::pv,
      &S::Tv,
-     compressorAir},
+     allAir},
     {{Row::turbine, "turbine", "turbine", "lpt2269", 0},
      &S::pit,
      &S::kpdt,

@@ -4,12 +4,15 @@
 // the free turbine at its design speed. The free turbine's pressure ratio is
 // the engine's own unknown: off the design the nozzle's flow sets it, not the
 // best split of the design.
+#include "cycle/matchflows.h"
 #include "cycle/matching.h"
 #include "cycle/steps.h"
 
 extern const Engine turbopropEngine;
 
 namespace {
+
+using namespace matchflows;
 
 using S = CalcState;
 using Q = Quantity;
@@ -28,36 +31,13 @@ constexpr ResultField extras[] = {
 constexpr SpoolRow spools[] = {{"N", "n_gg", "relative speed of the gas generator"},
                                {"Nft", "n_ft", "relative speed of the free turbine"}};
 
-// Air through the compressor, gas through the compressor turbine's guide
-// vanes (the cooling air joins behind them), through the free turbine and
-// the nozzle, kg/s.
-double compressorAir(const MatchContext&, const CalcState& s) {
-    return s.Gv;
-}
-
-double chamberAir(const MatchContext& c, const CalcState& s) {
-    return s.Gv * (1 - cycle::offTakesOf(c.flags).bleed);
-}
-
-double turbineGas(const MatchContext& c, const CalcState& s) {
-    return chamberAir(c, s) * (1 - s.deltaotb) * (1 + s.gT);
-}
-
-double nozzleGas(const MatchContext& c, const CalcState& s) {
-    return chamberAir(c, s) * (1 + s.gT * (1 - s.deltaotb));
-}
-
-Composition burnt(const CalcState& s) {
-    return {GasKind::combustion, s.gT, 0};
-}
-
 constexpr MatchedComponent components[] = {
     {{Row::compressor, "compressor", "compressor", "axi5", 0},
      &S::pik,
      &S::kpdk,
      &S::pv,
      &S::Tv,
-     compressorAir},
+     allAir},
     {{Row::turbine, "turbine", "compressor turbine", "lpt2269", 0},
      &S::pitk,
      &S::kpdt,
